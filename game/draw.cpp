@@ -1,0 +1,78 @@
+#include "draw.h"
+
+#include "media.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+int32_t levelTimer = 0;
+
+void drawBox(int x, int y, int w, int h, int colour) {
+    rectfill(backBuffer, x, y, x + w, y + h, colour);
+    rect(backBuffer, x, y, x + w, y + h, 0xFFFFFF);
+}
+
+void drawTile(int x, int y, int kind) {
+    if (kind == 0) {
+        rectfill(levelLayer, 16 * x, 16 * y, 16 * x + 15, 16 * y + 15, 0);
+        return;
+    }
+    if (kind < 0) {
+        return;
+    }
+    int variant = std::rand() % 4;
+    blit(static_cast<BITMAP*>(assets[ASSET_TILES].dat), levelLayer, 16 * variant,
+         16 * (kind - 1), 16 * x, 16 * y, 16, 16);
+}
+
+void drawLevelLayer() { blit(levelLayer, backBuffer, 0, 0, 0, 0, 512, 512); }
+
+void clearLevelLayer() { clear_bitmap(levelLayer); }
+
+void drawAssetSprite(int x, int y, int index) {
+    draw_sprite(backBuffer, static_cast<BITMAP*>(assets[index].dat), x, y);
+}
+
+void playAssetSample(int index) {
+    play_sample(static_cast<SAMPLE*>(assets[index].dat), 255, 127, 1000, 0);
+}
+
+void drawLevelNumber(int level) {
+    textprintf_ex(backBuffer, font, 384, 513, -1, 0, "Level %d", level);
+}
+
+void drawText(const char* text, int x, int y, int colour, int align) {
+    switch (align) {
+    case 0:
+        textout_ex(backBuffer, font, text, x, y, colour, -1);
+        break;
+    case 1:
+        textout_right_ex(backBuffer, font, text, x, y, colour, -1);
+        break;
+    case 2:
+        textout_ex(backBuffer, font, text, (64 - static_cast<int>(std::strlen(text))) * 4, y,
+                   colour, -1);
+        break;
+    default:
+        break;
+    }
+}
+
+void drawScore(int x, int y, uint32_t value) {
+    textout_right_ex(backBuffer, font, "0000000000", x, y, 0x445566, 0);
+    textout_right_ex(backBuffer, font, std::to_string(value).c_str(), x, y, -1, 0);
+}
+
+void drawTimer() {
+    int32_t t = levelTimer;
+    int32_t minutes = t / 6000;
+    int32_t seconds = (t / 100) % 60;
+    std::string text = std::to_string(minutes);
+    text += (seconds % 2 == 0) ? ":" : " ";
+    if (seconds < 10) {
+        text += "0";
+    }
+    text += std::to_string(seconds);
+    drawText(text.c_str(), 150, 513, -1, 0);
+}

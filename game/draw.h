@@ -1,0 +1,17 @@
+#pragma once
+
+#include <cstdint>
+
+// Level time left in hundredths of a second (one unit per update).
+extern int32_t levelTimer;
+
+void drawBox(int x, int y, int w, int h, int colour);
+void drawTile(int x, int y, int kind);
+void drawLevelLayer();
+void clearLevelLayer();
+void drawAssetSprite(int x, int y, int index);
+void playAssetSample(int index);
+void drawLevelNumber(int level);
+void drawText(const char* text, int x, int y, int colour, int align);
+void drawScore(int x, int y, uint32_t value);
+void drawTimer();

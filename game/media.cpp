@@ -1,0 +1,83 @@
+#include "media.h"
+
+#include "main_loop.h"
+
+#include <cstdlib>
+
+BITMAP* backBuffer = nullptr;
+BITMAP* levelLayer = nullptr;
+DATAFILE* assets = nullptr;
+
+namespace {
+
+const int kAssetTypes[ASSET_COUNT] = {
+    DAT_BITMAP, DAT_BITMAP, DAT_BITMAP, DAT_BITMAP, DAT_BITMAP, DAT_BITMAP,
+    DAT_BITMAP, DAT_BITMAP, DAT_BITMAP, DAT_BITMAP, DAT_BITMAP, DAT_SAMPLE,
+    DAT_SAMPLE, DAT_SAMPLE, DAT_SAMPLE, DAT_SAMPLE, DAT_FONT,   DAT_PALETTE,
+};
+
+[[noreturn]] void fail(const char* message, int code) {
+    allegro_message("%s", message);
+    std::exit(code);
+}
+
+// Nothing can be drawn without the display and the two bitmaps.
+void requireDrawing(bool ok, const char* what) {
+    if (!ok) {
+        allegro_message("Cannot %s.\n%s", what, allegro_error);
+        std::exit(1);
+    }
+}
+
+bool followsAssetTable(const DATAFILE* data) {
+    for (int i = 0; i < ASSET_COUNT; ++i) {
+        if (data[i].type == DAT_END || data[i].type != kAssetTypes[i] || !data[i].dat) {
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+Media::Media() {
+    allegro_init();
+    set_uformat(U_ASCII);
+    install_keyboard();
+    install_mouse();
+    reserve_voices(4, 0);
+    install_sound(DIGI_AUTODETECT, MIDI_AUTODETECT, nullptr);
+    tickCount.store(0);
+    LOCK_FUNCTION(onTick);
+    install_int(onTick, 10);
+    set_color_depth(32);
+    show_os_cursor(MOUSE_CURSOR_ARROW);
+    requireDrawing(set_gfx_mode(GFX_AUTODETECT_WINDOWED, 512, 528, 0, 0) == 0,
+                   "open the 512 x 528 window");
+    backBuffer = create_bitmap(512, 528);
+    levelLayer = create_bitmap(512, 512);
+    requireDrawing(backBuffer && levelLayer, "create the drawing bitmaps");
+    packfile_password(KRAMBOLT_DATAFILE_PASSWORD);
+    assets = load_datafile("assets.dat");
+    if (!assets) {
+        fail("assets.dat not found.", 1);
+    }
+    if (!followsAssetTable(assets)) {
+        fail("assets.dat is damaged: its objects do not match the game.", 1);
+    }
+    font = static_cast<FONT*>(assets[ASSET_FONT].dat);
+    set_palette(static_cast<RGB*>(assets[ASSET_PALETTE].dat));
+    set_window_title("Krambolt");
+}
+
+Media::~Media() {
+    destroy_bitmap(backBuffer);
+    destroy_bitmap(levelLayer);
+    unload_datafile(assets);
+    remove_sound();
+}
+
+void flip() {
+    blit(backBuffer, screen, 0, 0, 0, 0, 512, 528);
+    clear_bitmap(backBuffer);
+}

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <allegro.h>
+
+// Objects of "assets.dat", by index.
+enum AssetIndex {
+    ASSET_TILES = 0,
+    ASSET_PLAYER = 1,
+    ASSET_ENEMY = 7,
+    SFX_DEATH = 11,
+    SFX_DIG = 12,
+    SFX_REFILL = 13,
+    SFX_GOLD = 14,
+    SFX_TRAPPED = 15,
+    ASSET_FONT = 16,
+    ASSET_PALETTE = 17,
+    ASSET_COUNT = 18,
+};
+
+extern BITMAP* backBuffer; // 512 x 528: playfield above the status row
+extern BITMAP* levelLayer; // 512 x 512: the static cells of the current map
+extern DATAFILE* assets;
+
+// Allegro set-up in the constructor, release in the destructor; one instance lives in main.
+class Media {
+public:
+    Media();
+    ~Media();
+    Media(const Media&) = delete;
+    Media& operator=(const Media&) = delete;
+};
+
+// Shows the frame composed on the back buffer and clears it.
+void flip();
