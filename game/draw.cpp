@@ -22,13 +22,17 @@ void drawTile(int x, int y, int kind) {
         return;
     }
     int variant = std::rand() % 4;
-    blit(static_cast<BITMAP*>(assets[ASSET_TILES].dat), levelLayer, 16 * variant,
-         16 * (kind - 1), 16 * x, 16 * y, 16, 16);
+    blit(static_cast<BITMAP*>(assets[ASSET_TILES].dat), levelLayer, 16 * variant, 16 * (kind - 1),
+         16 * x, 16 * y, 16, 16);
 }
 
-void drawLevelLayer() { blit(levelLayer, backBuffer, 0, 0, 0, 0, 512, 512); }
+void drawLevelLayer() {
+    blit(levelLayer, backBuffer, 0, 0, 0, 0, 512, 512);
+}
 
-void clearLevelLayer() { clear_bitmap(levelLayer); }
+void clearLevelLayer() {
+    clear_bitmap(levelLayer);
+}
 
 void drawAssetSprite(int x, int y, int index) {
     draw_sprite(backBuffer, static_cast<BITMAP*>(assets[index].dat), x, y);

@@ -19,5 +19,7 @@ void frameStep() {
     flip();
 }
 
-void onTick() { tickCount.fetch_add(1); }
+void onTick() {
+    tickCount.fetch_add(1);
+}
 END_OF_FUNCTION(onTick)

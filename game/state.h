@@ -10,6 +10,5 @@ public:
     virtual void update() = 0;
     virtual void draw() = 0;
 
-protected:
     Game* game;
 };
