@@ -5,9 +5,8 @@
 #include "state.h"
 #include "state_game_menu.h"
 
-Game::Game() : mapSet(), enemies(), userData() {
+Game::Game() : mapSet(), enemies(), userData(), player(nullptr) {
     currentState = new State_GameMenu(this);
-    player = nullptr;
     running = 1;
 }
 
