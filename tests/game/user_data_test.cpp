@@ -1,0 +1,364 @@
+#include "user_data.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <linux/fs.h>
+#include <optional>
+#include <string>
+#include <sys/ioctl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+using Bytes = std::vector<uint8_t>;
+
+const char* const saveError = "Error saving high scores";
+
+// A fresh directory that is the working directory while it lives.
+class ScratchDirectory {
+public:
+    ScratchDirectory() {
+        char pattern[] = "/tmp/krambolt-user-XXXXXX";
+        path = mkdtemp(pattern);
+        previous = fs::current_path();
+        fs::current_path(path);
+    }
+    ~ScratchDirectory() {
+        fs::current_path(previous);
+        std::error_code ignored;
+        fs::remove_all(path, ignored);
+    }
+    ScratchDirectory(const ScratchDirectory&) = delete;
+    ScratchDirectory& operator=(const ScratchDirectory&) = delete;
+
+    fs::path path;
+
+private:
+    fs::path previous;
+};
+
+// Sets or clears the immutable flag, which even root cannot write past; false where the file
+// system or the process's privileges do not allow it.
+bool setImmutable(const fs::path& path, bool on) {
+    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK);
+    if (fd < 0) {
+        return false;
+    }
+    int flags = 0;
+    bool done = ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+    if (done) {
+        flags = on ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
+        done = ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+    }
+    ::close(fd);
+    return done;
+}
+
+// Makes path unwritable for this process: the immutable flag, or for a non-root user the mode.
+bool makeUnwritable(const fs::path& path, mode_t readOnlyMode) {
+    return setImmutable(path, true) || (geteuid() != 0 && chmod(path.c_str(), readOnlyMode) == 0);
+}
+
+const char* const rootReason = "running as root on a file system without the immutable flag: "
+                               "nothing here stops root from writing";
+
+Bytes record(const std::string& nameField, uint64_t score) {
+    Bytes bytes(nameField.begin(), nameField.end());
+    bytes.resize(17, 0);
+    for (int i = 0; i < 8; ++i) {
+        bytes.push_back(static_cast<uint8_t>(score >> (8 * i)));
+    }
+    return bytes;
+}
+
+// A file image of the given records, in file order.
+Bytes fileOf(const std::vector<ScoreEntry>& records) {
+    Bytes bytes;
+    for (const ScoreEntry& entry : records) {
+        Bytes r = record(entry.name, entry.score);
+        bytes.insert(bytes.end(), r.begin(), r.end());
+    }
+    return bytes;
+}
+
+std::vector<ScoreEntry> defaultsBestFirst() {
+    std::vector<ScoreEntry> records;
+    for (uint64_t k = 10; k >= 1; --k) {
+        records.push_back({250 * k, "Krambolt"});
+    }
+    return records;
+}
+
+// Ten records unlike the defaults, best first.
+std::vector<ScoreEntry> otherBestFirst() {
+    std::vector<ScoreEntry> records;
+    for (uint64_t k = 10; k >= 1; --k) {
+        records.push_back({1000 * k + 7, "Player " + std::to_string(k)});
+    }
+    return records;
+}
+
+void writeBytes(const fs::path& path, const Bytes& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
+}
+
+Bytes readBytes(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+std::vector<std::string> directoryListing() {
+    std::vector<std::string> names;
+    for (const fs::directory_entry& entry : fs::directory_iterator(".")) {
+        names.push_back(entry.path().filename().string());
+    }
+    return names;
+}
+
+class UserDataFile : public ::testing::Test {
+protected:
+    ~UserDataFile() override {
+        setImmutable("user.bin", false);
+        setImmutable(scratch.path, false);
+    }
+
+    // Ends the run of the table and returns what Allegro showed meanwhile.
+    std::string endOfRun() {
+        ::testing::internal::CaptureStdout();
+        table.reset();
+        return ::testing::internal::GetCapturedStdout();
+    }
+
+    void expectTable(const std::vector<ScoreEntry>& bestFirst) {
+        ASSERT_EQ(table->entries.size(), 10u);
+        for (int place = 1; place <= 10; ++place) {
+            const ScoreEntry& entry = table->entryAt(10 - place);
+            EXPECT_EQ(entry.score, bestFirst[place - 1].score) << "place " << place;
+            EXPECT_EQ(entry.name, bestFirst[place - 1].name) << "place " << place;
+        }
+    }
+
+    ScratchDirectory scratch;
+    std::optional<UserData> table;
+};
+
+TEST_F(UserDataFile, NoFileGivesTheDefaultsAndSavesThemBestFirst) {
+    table.emplace();
+    EXPECT_EQ(table->randomMode, 0);
+    expectTable(defaultsBestFirst());
+    EXPECT_EQ(endOfRun(), "");
+    Bytes saved = readBytes("user.bin");
+    ASSERT_EQ(saved.size(), 250u);
+    EXPECT_EQ(Bytes(saved.begin(), saved.begin() + 25), record("Krambolt", 2500));
+    EXPECT_EQ(Bytes(saved.end() - 25, saved.end()), record("Krambolt", 250));
+    EXPECT_EQ(directoryListing(), std::vector<std::string>{"user.bin"});
+}
+
+TEST_F(UserDataFile, ReadOnlyFileGivesTheDefaultsAndStaysUnchanged) {
+    Bytes old = fileOf(otherBestFirst());
+    writeBytes("user.bin", old);
+    if (!makeUnwritable("user.bin", 0444)) {
+        GTEST_SKIP() << rootReason;
+    }
+    table.emplace();
+    expectTable(defaultsBestFirst());
+    table->insert({99999, "Winner"});
+    EXPECT_EQ(endOfRun(), saveError);
+    EXPECT_EQ(readBytes("user.bin"), old);
+    EXPECT_EQ(directoryListing(), std::vector<std::string>{"user.bin"});
+}
+
+TEST_F(UserDataFile, LongerFileIsReadForItsFirst250BytesAndRewrittenAs250) {
+    Bytes old = fileOf(otherBestFirst());
+    Bytes longer = old;
+    longer.insert(longer.end(), 40, 'x');
+    writeBytes("user.bin", longer);
+    table.emplace();
+    expectTable(otherBestFirst());
+    EXPECT_EQ(endOfRun(), "");
+    EXPECT_EQ(readBytes("user.bin"), old);
+}
+
+TEST_F(UserDataFile, SixteenCharacterAndEmptyNamesSurviveAWriteAndARead) {
+    table.emplace();
+    table->insert({3000, "ABCDEFGHIJKLMNOP"});
+    table->insert({2750, ""});
+    EXPECT_EQ(endOfRun(), "");
+    Bytes saved = readBytes("user.bin");
+    ASSERT_EQ(saved.size(), 250u);
+    EXPECT_EQ(Bytes(saved.begin() + 25, saved.begin() + 42), Bytes(17, 0));
+    table.emplace();
+    EXPECT_EQ(table->entryAt(9).name, "ABCDEFGHIJKLMNOP");
+    EXPECT_EQ(table->entryAt(8).name, "");
+    EXPECT_EQ(table->entryAt(8).score, 2750u);
+}
+
+TEST_F(UserDataFile, RecordsNotBestFirstKeepFileOrderUntilAnInsert) {
+    std::vector<ScoreEntry> worstFirst;
+    for (uint64_t k = 1; k <= 10; ++k) {
+        worstFirst.push_back({100 * k, "r" + std::to_string(k)});
+    }
+    writeBytes("user.bin", fileOf(worstFirst));
+    table.emplace();
+    expectTable(worstFirst);
+    table->insert({150, "new"});
+    EXPECT_EQ(table->entries.size(), 10u);
+    EXPECT_EQ(table->entryAt(0).name, "new");
+    for (int i = 1; i < 10; ++i) {
+        EXPECT_EQ(table->entryAt(i).score, 100u * (i + 1));
+    }
+}
+
+TEST_F(UserDataFile, ShortFileKeepsWholeRecordsAndDefaultsTheRest) {
+    Bytes full = fileOf(otherBestFirst());
+    for (size_t size : {0, 24, 25, 100, 249}) {
+        SCOPED_TRACE(size);
+        writeBytes("user.bin", Bytes(full.begin(), full.begin() + static_cast<long>(size)));
+        table.emplace();
+        std::vector<ScoreEntry> expected = defaultsBestFirst();
+        std::copy_n(otherBestFirst().begin(), size / 25, expected.begin());
+        expectTable(expected);
+        EXPECT_EQ(endOfRun(), "");
+        EXPECT_EQ(readBytes("user.bin"), fileOf(expected));
+    }
+}
+
+TEST_F(UserDataFile, NameFieldWithoutNulIsCutToSixteenAndSavedWithItsNul) {
+    std::vector<ScoreEntry> records = otherBestFirst();
+    records[0].name = "ABCDEFGHIJKLMNOPQ";
+    writeBytes("user.bin", fileOf(records));
+    table.emplace();
+    EXPECT_EQ(table->entryAt(9).name, "ABCDEFGHIJKLMNOP");
+    EXPECT_EQ(table->entryAt(9).score, records[0].score);
+    EXPECT_EQ(table->entryAt(8).name, records[1].name);
+    EXPECT_EQ(endOfRun(), "");
+    EXPECT_EQ(readBytes("user.bin")[16], 0);
+}
+
+// A way to make the save of the table fail, set up once the table has been read.
+struct SaveFailure {
+    const char* name;
+    bool (*arrange)(const fs::path& directory);
+    void (*release)(const fs::path& directory);
+};
+
+void PrintTo(const SaveFailure& failure, std::ostream* out) {
+    *out << failure.name;
+}
+
+void ignoreSizeLimit(const fs::path&) {
+    rlimit unlimited{RLIM_INFINITY, RLIM_INFINITY};
+    getrlimit(RLIMIT_FSIZE, &unlimited);
+    unlimited.rlim_cur = unlimited.rlim_max;
+    setrlimit(RLIMIT_FSIZE, &unlimited);
+    std::signal(SIGXFSZ, SIG_DFL);
+}
+
+// Files may not grow past 100 bytes, so the write stops part way, as on a full disk.
+bool limitFileSize(const fs::path&) {
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limit{};
+    getrlimit(RLIMIT_FSIZE, &limit);
+    limit.rlim_cur = 100;
+    return setrlimit(RLIMIT_FSIZE, &limit) == 0;
+}
+
+// The directory takes no new file, while "user.bin" itself stays writable.
+bool lockDirectory(const fs::path& directory) {
+    return makeUnwritable(directory, 0555);
+}
+
+void unlockDirectory(const fs::path& directory) {
+    setImmutable(directory, false);
+    chmod(directory.c_str(), 0700);
+}
+
+class UserDataSaveFailure : public UserDataFile,
+                            public ::testing::WithParamInterface<SaveFailure> {};
+
+TEST_P(UserDataSaveFailure, LeavesTheOldFileByteForByteAndShowsTheMessage) {
+    Bytes old = fileOf(otherBestFirst());
+    writeBytes("user.bin", old);
+    table.emplace();
+    table->insert({99999, "Winner"});
+    if (!GetParam().arrange(scratch.path)) {
+        GetParam().release(scratch.path);
+        GTEST_SKIP() << rootReason;
+    }
+    std::string message = endOfRun();
+    GetParam().release(scratch.path);
+    EXPECT_EQ(message, saveError);
+    EXPECT_EQ(readBytes("user.bin"), old);
+    EXPECT_EQ(directoryListing(), std::vector<std::string>{"user.bin"});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    , UserDataSaveFailure,
+    ::testing::Values(SaveFailure{"WriteCutShort", limitFileSize, ignoreSizeLimit},
+                      SaveFailure{"DirectoryTakesNoNewFile", lockDirectory, unlockDirectory}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(UserDataFile, UserFileThatIsADirectoryGivesTheDefaultsAndTheMessage) {
+    fs::create_directory("user.bin");
+    table.emplace();
+    expectTable(defaultsBestFirst());
+    EXPECT_EQ(endOfRun(), saveError);
+    EXPECT_TRUE(fs::is_directory("user.bin"));
+}
+
+class DefaultTable : public ::testing::Test {
+protected:
+    ScratchDirectory scratch;
+    UserData table;
+};
+
+TEST_F(DefaultTable, RankOf) {
+    struct Case {
+        uint64_t score;
+        int place;
+    };
+    for (Case c : {Case{249, -1}, Case{250, 10}, Case{251, 10}, Case{500, 9}, Case{2499, 2},
+                   Case{2500, 1}, Case{3000, 1}}) {
+        EXPECT_EQ(table.rankOf({c.score, "x"}), c.place) << c.score;
+    }
+}
+
+TEST_F(DefaultTable, InsertingTheBestScoreGoesAboveItsEqualAndDropsTheLowest) {
+    table.insert({2500, "New"});
+    ASSERT_EQ(table.entries.size(), 10u);
+    EXPECT_EQ(table.entryAt(9).name, "New");
+    EXPECT_EQ(table.entryAt(8).name, "Krambolt");
+    EXPECT_EQ(table.entryAt(8).score, 2500u);
+    EXPECT_EQ(table.entryAt(0).score, 500u);
+}
+
+TEST_F(DefaultTable, InsertingTheLowestScoreTakesPlaceTenAndDropsTheOldLowest) {
+    table.insert({250, "New"});
+    ASSERT_EQ(table.entries.size(), 10u);
+    EXPECT_EQ(table.entryAt(0).name, "New");
+    EXPECT_EQ(table.entryAt(0).score, 250u);
+    EXPECT_EQ(table.entryAt(1).score, 500u);
+    EXPECT_EQ(table.entryAt(9).score, 2500u);
+}
+
+TEST_F(DefaultTable, InsertingBelowTheLowestDropsTheNewEntry) {
+    table.insert({249, "New"});
+    ASSERT_EQ(table.entries.size(), 10u);
+    EXPECT_EQ(table.entryAt(0).name, "Krambolt");
+    EXPECT_EQ(table.entryAt(0).score, 250u);
+}
+
+} // namespace
