@@ -1,3 +1,4 @@
+#include "test_maps.h"
 #include "user_data.h"
 
 #include <gtest/gtest.h>
@@ -24,29 +25,6 @@ namespace fs = std::filesystem;
 using Bytes = std::vector<uint8_t>;
 
 const char* const saveError = "Error saving high scores";
-
-// A fresh directory that is the working directory while it lives.
-class ScratchDirectory {
-public:
-    ScratchDirectory() {
-        char pattern[] = "/tmp/krambolt-user-XXXXXX";
-        path = mkdtemp(pattern);
-        previous = fs::current_path();
-        fs::current_path(path);
-    }
-    ~ScratchDirectory() {
-        fs::current_path(previous);
-        std::error_code ignored;
-        fs::remove_all(path, ignored);
-    }
-    ScratchDirectory(const ScratchDirectory&) = delete;
-    ScratchDirectory& operator=(const ScratchDirectory&) = delete;
-
-    fs::path path;
-
-private:
-    fs::path previous;
-};
 
 // Sets or clears the immutable flag, which even root cannot write past; false where the file
 // system or the process's privileges do not allow it.
@@ -132,7 +110,7 @@ class UserDataFile : public ::testing::Test {
 protected:
     ~UserDataFile() override {
         setImmutable("user.bin", false);
-        setImmutable(scratch.path, false);
+        setImmutable(scratch.path(), false);
     }
 
     // Ends the run of the table and returns what Allegro showed meanwhile.
@@ -151,7 +129,7 @@ protected:
         }
     }
 
-    ScratchDirectory scratch;
+    test_maps::ScratchDir scratch;
     std::optional<UserData> table;
 };
 
@@ -294,12 +272,12 @@ TEST_P(UserDataSaveFailure, LeavesTheOldFileByteForByteAndShowsTheMessage) {
     writeBytes("user.bin", old);
     table.emplace();
     table->insert({99999, "Winner"});
-    if (!GetParam().arrange(scratch.path)) {
-        GetParam().release(scratch.path);
+    if (!GetParam().arrange(scratch.path())) {
+        GetParam().release(scratch.path());
         GTEST_SKIP() << rootReason;
     }
     std::string message = endOfRun();
-    GetParam().release(scratch.path);
+    GetParam().release(scratch.path());
     EXPECT_EQ(message, saveError);
     EXPECT_EQ(readBytes("user.bin"), old);
     EXPECT_EQ(directoryListing(), std::vector<std::string>{"user.bin"});
@@ -321,7 +299,7 @@ TEST_F(UserDataFile, UserFileThatIsADirectoryGivesTheDefaultsAndTheMessage) {
 
 class DefaultTable : public ::testing::Test {
 protected:
-    ScratchDirectory scratch;
+    test_maps::ScratchDir scratch;
     UserData table;
 };
 
