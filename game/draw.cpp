@@ -68,15 +68,18 @@ void drawScore(int x, int y, uint32_t value) {
     textout_right_ex(backBuffer, font, std::to_string(value).c_str(), x, y, -1, 0);
 }
 
-void drawTimer() {
-    int32_t t = levelTimer;
+std::string timerText(int32_t t) {
     int32_t minutes = t / 6000;
     int32_t seconds = (t / 100) % 60;
     std::string text = std::to_string(minutes);
-    text += (seconds % 2 == 0) ? ":" : " ";
+    text += (seconds % 2 == 0) ? ":" : " "; // the colon blinks once a second
     if (seconds < 10) {
         text += "0";
     }
     text += std::to_string(seconds);
-    drawText(text.c_str(), 150, 513, -1, 0);
+    return text;
+}
+
+void drawTimer() {
+    drawText(timerText(levelTimer).c_str(), 150, 513, -1, 0);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 // Level time left in hundredths of a second (one unit per update).
 extern int32_t levelTimer;
@@ -15,3 +16,6 @@ void drawLevelNumber(int level);
 void drawText(const char* text, int x, int y, int colour, int align);
 void drawScore(int x, int y, uint32_t value);
 void drawTimer();
+
+// The level time t as drawTimer shows it: minutes, a blinking colon, two-digit seconds.
+std::string timerText(int32_t t);

@@ -21,7 +21,7 @@ const int kAssetTypes[ASSET_COUNT] = {
     std::exit(code);
 }
 
-// Nothing can be drawn without the display and the two bitmaps.
+// Nothing can be drawn without Allegro's system driver, the display and the two bitmaps.
 void requireDrawing(bool ok, const char* what) {
     if (!ok) {
         allegro_message("Cannot %s.\n%s", what, allegro_error);
@@ -29,19 +29,20 @@ void requireDrawing(bool ok, const char* what) {
     }
 }
 
+} // namespace
+
 bool followsAssetTable(const DATAFILE* data) {
+    // A shorter file ends with its DAT_END entry, which matches no expected type.
     for (int i = 0; i < ASSET_COUNT; ++i) {
-        if (data[i].type == DAT_END || data[i].type != kAssetTypes[i] || !data[i].dat) {
+        if (data[i].type != kAssetTypes[i] || !data[i].dat) {
             return false;
         }
     }
     return true;
 }
 
-} // namespace
-
 Media::Media() {
-    allegro_init();
+    requireDrawing(allegro_init() == 0, "start the graphics system");
     set_uformat(U_ASCII);
     install_keyboard();
     install_mouse();

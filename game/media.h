@@ -30,5 +30,8 @@ public:
     Media& operator=(const Media&) = delete;
 };
 
+// True when the first ASSET_COUNT objects of data have the types the game reads them as.
+bool followsAssetTable(const DATAFILE* data);
+
 // Shows the frame composed on the back buffer and clears it.
 void flip();

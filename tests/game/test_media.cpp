@@ -14,7 +14,9 @@ uint32_t tileColour(int kind, int variant) {
            0x000100u;
 }
 
-uint32_t spriteColour(int index) { return 0x001000u * static_cast<uint32_t>(index) + 0x20u; }
+uint32_t spriteColour(int index) {
+    return 0x001000u * static_cast<uint32_t>(index) + 0x20u;
+}
 
 void clearBitmaps() {
     clear_bitmap(backBuffer);
