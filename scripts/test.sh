@@ -13,3 +13,5 @@ bash "$root/scripts/build.sh" "$root/build-asan" -DKRAMBOLT_SANITIZE=ON
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
     ctest --test-dir "$root/build-asan" --output-on-failure -j "$jobs"
+
+bash "$root/scripts/fuzz.sh" "$root/build-fuzz"
