@@ -15,6 +15,7 @@
 #include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -296,6 +297,65 @@ TEST_F(UserDataFile, UserFileThatIsADirectoryGivesTheDefaultsAndTheMessage) {
     EXPECT_EQ(endOfRun(), saveError);
     EXPECT_TRUE(fs::is_directory("user.bin"));
 }
+
+// Where a save killed in the middle of its write is stopped: the bytes of the new file written.
+class UserDataKilledMidSave : public UserDataFile, public ::testing::WithParamInterface<rlim_t> {};
+
+void stopHere(int) {
+    std::raise(SIGSTOP);
+}
+
+// A run in a child that reads the table, enters a score and saves at its end; the write that
+// passes the size limit raises SIGXFSZ, whose handler stops the child inside its save.
+pid_t startRunStoppedInsideItsSave(rlim_t bytesWritten) {
+    std::fflush(nullptr);
+    pid_t pid = fork();
+    if (pid != 0) {
+        return pid;
+    }
+    std::signal(SIGXFSZ, stopHere);
+    rlimit limit{};
+    getrlimit(RLIMIT_FSIZE, &limit);
+    limit.rlim_cur = bytesWritten;
+    setrlimit(RLIMIT_FSIZE, &limit);
+    {
+        UserData table;
+        table.insert({99999, "Winner"});
+    }
+    _exit(0);
+}
+
+TEST_P(UserDataKilledMidSave, LeavesTheOldFileWhole) {
+    Bytes old = fileOf(otherBestFirst());
+    writeBytes("user.bin", old);
+    pid_t run = startRunStoppedInsideItsSave(GetParam());
+    ASSERT_GT(run, 0);
+    int status = 0;
+    ASSERT_EQ(waitpid(run, &status, WUNTRACED), run);
+    if (!WIFSTOPPED(status)) {
+        ADD_FAILURE() << "the run was not stopped inside its save";
+        kill(run, SIGKILL);
+        waitpid(run, &status, 0);
+        return;
+    }
+    std::vector<std::string> names = directoryListing();
+    ASSERT_EQ(names.size(), 2u) << "user.bin and the new file being written";
+    fs::path written = names[0] == "user.bin" ? names[1] : names[0];
+    EXPECT_EQ(fs::file_size(written), GetParam());
+
+    ASSERT_EQ(kill(run, SIGKILL), 0);
+    ASSERT_EQ(waitpid(run, &status, 0), run);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+
+    EXPECT_EQ(readBytes("user.bin"), old);
+    table.emplace();
+    expectTable(otherBestFirst());
+}
+
+INSTANTIATE_TEST_SUITE_P(, UserDataKilledMidSave, ::testing::Values(0, 100, 249),
+                         [](const auto& info) {
+                             return std::to_string(info.param) + "BytesWritten";
+                         });
 
 class DefaultTable : public ::testing::Test {
 protected:
