@@ -1,3 +1,4 @@
+#include "../support/file_faults.h"
 #include "test_maps.h"
 #include "user_data.h"
 
@@ -5,14 +6,11 @@
 
 #include <csignal>
 #include <cstdlib>
-#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <linux/fs.h>
 #include <optional>
 #include <string>
-#include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -27,30 +25,9 @@ using Bytes = std::vector<uint8_t>;
 
 const char* const saveError = "Error saving high scores";
 
-// Sets or clears the immutable flag, which even root cannot write past; false where the file
-// system or the process's privileges do not allow it.
-bool setImmutable(const fs::path& path, bool on) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK);
-    if (fd < 0) {
-        return false;
-    }
-    int flags = 0;
-    bool done = ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
-    if (done) {
-        flags = on ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
-        done = ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
-    }
-    ::close(fd);
-    return done;
-}
-
-// Makes path unwritable for this process: the immutable flag, or for a non-root user the mode.
-bool makeUnwritable(const fs::path& path, mode_t readOnlyMode) {
-    return setImmutable(path, true) || (geteuid() != 0 && chmod(path.c_str(), readOnlyMode) == 0);
-}
-
-const char* const rootReason = "running as root on a file system without the immutable flag: "
-                               "nothing here stops root from writing";
+using file_faults::makeUnwritable;
+using file_faults::rootReason;
+using file_faults::setImmutable;
 
 Bytes record(const std::string& nameField, uint64_t score) {
     Bytes bytes(nameField.begin(), nameField.end());
@@ -239,20 +216,12 @@ void PrintTo(const SaveFailure& failure, std::ostream* out) {
 }
 
 void ignoreSizeLimit(const fs::path&) {
-    rlimit unlimited{RLIM_INFINITY, RLIM_INFINITY};
-    getrlimit(RLIMIT_FSIZE, &unlimited);
-    unlimited.rlim_cur = unlimited.rlim_max;
-    setrlimit(RLIMIT_FSIZE, &unlimited);
-    std::signal(SIGXFSZ, SIG_DFL);
+    file_faults::liftFileSizeLimit();
 }
 
 // Files may not grow past 100 bytes, so the write stops part way, as on a full disk.
 bool limitFileSize(const fs::path&) {
-    std::signal(SIGXFSZ, SIG_IGN);
-    rlimit limit{};
-    getrlimit(RLIMIT_FSIZE, &limit);
-    limit.rlim_cur = 100;
-    return setrlimit(RLIMIT_FSIZE, &limit) == 0;
+    return file_faults::limitFileSize(100);
 }
 
 // The directory takes no new file, while "user.bin" itself stays writable.
