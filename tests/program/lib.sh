@@ -53,6 +53,21 @@ wait_for_exit() {
     wait "$game_pid" || game_status=$?
 }
 
+# Sets window to the game's window once it is shown and titled "Krambolt". xdotool matches
+# names without regard to case, and the window is first named after the program.
+find_game_window() {
+    local candidate
+    for candidate in $(xdotool search --name '^Krambolt$' 2>/dev/null); do
+        if [ "$(xdotool getwindowname "$candidate" 2>/dev/null)" = Krambolt ] &&
+            xwininfo -id "$candidate" 2>/dev/null | grep -q 'Map State: IsViewable'; then
+            window=$candidate
+            return 0
+        fi
+    done
+    return 1
+}
+
+# screenshot FILE [WINDOW]: the window, or the whole screen.
 screenshot() {
-    import -window root "$1" 2>/dev/null || echo "no screenshot: $1" >&2
+    import -window "${2:-root}" "$1" 2>/dev/null || echo "no screenshot: $1" >&2
 }

@@ -11,17 +11,13 @@ if [ -f "$data/maps.bin" ]; then
 fi
 start_krambolt "$krambolt" "$out"
 
-find_window() {
-    window=$(xdotool search --name '^Krambolt$' 2>/dev/null | head -n 1)
-    [ -n "$window" ]
-}
-if ! wait_for 20 find_window; then
+if ! wait_for 20 find_game_window; then
     screenshot "$out/screen.png"
     fail "no window titled Krambolt; see $out"
 fi
 xwininfo -id "$window" >"$out/window.txt"
 sleep 0.5
-screenshot "$out/screen.png"
+screenshot "$out/window.png" "$window"
 width=$(awk '/^ *Width:/ {print $2}' "$out/window.txt")
 height=$(awk '/^ *Height:/ {print $2}' "$out/window.txt")
 [ "$width" = 512 ] && [ "$height" = 528 ] || fail "client area is ${width} x ${height}, not 512 x 528"
