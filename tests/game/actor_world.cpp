@@ -14,22 +14,23 @@ ActorWorld::ActorWorld(const std::vector<std::string>& rows) {
     });
     EXPECT_TRUE(hasStart) << "a map without a player start ends the process";
     scratch.writeMaps({test_maps::mapFromRows(rows)});
-    game = std::make_unique<Game>();
-    game->mapSet.loadLevel(0, 0);
+    ownedGame = std::make_unique<Game>();
+    ownedGame->mapSet.loadLevel(0, 0);
 }
 
 ActorWorld::~ActorWorld() {
+    ownedGame->clearActors();
     releaseKeys();
 }
 
 Player& ActorWorld::addPlayer(int cellX, int cellY) {
-    player = std::make_unique<Player>(game.get());
+    player = std::make_unique<Player>(ownedGame.get());
     player->reset(static_cast<int16_t>(cellX * 16), static_cast<int16_t>(cellY * 16));
     return *player;
 }
 
 Enemy& ActorWorld::addEnemy(int x, int y, Direction dir) {
-    enemies.push_back(std::make_unique<Enemy>(game.get()));
+    enemies.push_back(std::make_unique<Enemy>(ownedGame.get()));
     Enemy& enemy = *enemies.back();
     enemy.reset(static_cast<int16_t>(x), static_cast<int16_t>(y));
     enemy.dir = dir;
@@ -44,19 +45,19 @@ void ActorWorld::runPlayer(const std::vector<KeyPhase>& phases) {
         }
         for (int i = 0; i < phase.updates; ++i) {
             player->update();
-            game->mapSet.refillTick();
+            ownedGame->mapSet.refillTick();
         }
     }
     releaseKeys();
 }
 
 void ActorWorld::setScent(int cellX, int cellY, uint32_t value) {
-    game->mapSet.scent[cellX * 32 + cellY] = value;
+    ownedGame->mapSet.scent[cellX * 32 + cellY] = value;
 }
 
 void ActorWorld::publishPlayerAt(int x, int y) {
-    game->mapSet.playerX = static_cast<int16_t>(x);
-    game->mapSet.playerY = static_cast<int16_t>(y);
+    ownedGame->mapSet.playerX = static_cast<int16_t>(x);
+    ownedGame->mapSet.playerY = static_cast<int16_t>(y);
 }
 
 void ActorWorld::releaseKeys() {

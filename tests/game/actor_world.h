@@ -29,7 +29,8 @@ public:
     ActorWorld(const ActorWorld&) = delete;
     ActorWorld& operator=(const ActorWorld&) = delete;
 
-    MapSet& mapSet() { return game->mapSet; }
+    Game& game() { return *ownedGame; }
+    MapSet& mapSet() { return ownedGame->mapSet; }
 
     // The player, standing on cell (cellX, cellY).
     Player& addPlayer(int cellX, int cellY);
@@ -45,8 +46,8 @@ public:
 private:
     static void releaseKeys();
 
-    test_maps::ScratchDir scratch; // outlives the Game, which writes "user.bin" when it ends
-    std::unique_ptr<Game> game;
+    test_maps::ScratchDir scratch;   // outlives the Game, which writes "user.bin" when it ends
+    std::unique_ptr<Game> ownedGame; // actors it owns are removed with Game::clearActors
     std::unique_ptr<Player> player;
     std::vector<std::unique_ptr<Enemy>> enemies;
 };

@@ -78,6 +78,12 @@ TEST(EnemyDecision, ScentAndChase) {
          .scent = {{2, 2, 10}, {2, 1, 10}, {1, 2, 10}, {3, 2, 10}},
          .player = {80, 32},
          .after = Right},
+        {.name = "equal scent all round on a ladder, on the player: keeps its direction",
+         .rows = ladderRows,
+         .before = Left,
+         .scent = {{2, 2, 10}, {2, 1, 10}, {2, 3, 10}, {1, 2, 10}, {3, 2, 10}},
+         .player = {32, 32},
+         .after = Left},
         {.name = "a higher neighbour above is passed over off a ladder",
          .rows = floorRows,
          .before = Right,
@@ -270,6 +276,17 @@ TEST(EnemyUpdate, Runs) {
          .y = 16,
          .steps = 15,
          .dirAfter = Right},
+        {.name = "a fall lets it choose again: it lands heading for the player",
+         .rows = {"P.......", "........", ".#......", "........", "########"},
+         .start = {16, 16},
+         .dir = Right,
+         .player = {0, 48},
+         .updates = 22,
+         .x = 32,
+         .y = 48,
+         .steps = 16,
+         .dirAfter = Left,
+         .decide = 0},
         {.name = "row 31, row 0 empty: wrapped to -16 and falling",
          .rows = wrapRows('.'),
          .start = {16, 496},
@@ -492,6 +509,36 @@ TEST(EnemyCrush, RespawnHiddenForTheDraws) {
     EXPECT_EQ(enemy.x, 81);
     enemy.draw();
     EXPECT_EQ(test_media::pixel(backBuffer, 82, 1), test_media::spriteColour(ASSET_ENEMY + 2));
+}
+
+TEST(EnemyCrush, HiddenEnemyNeitherTouchesNorScoresInTheGame) {
+    std::vector<std::string> rows = holeRows;
+    rows[0] = ".....P";
+    ActorWorld world(rows);
+    Game& game = world.game();
+    game.createPlayer();
+    game.player->reset(80, 0); // on the bricks of row 1, where the enemy will come back
+    game.enemies.push_back(new Enemy(&game));
+    game.enemies.back()->reset(32, 64);
+    world.mapSet().clearCell(2, 4);
+    world.mapSet().queueHole(2, 4);
+    for (int i = 0; i < 100; ++i) {
+        game.update();
+        game.drawActors();
+    }
+    seedForColumn(5);
+    game.update();
+    EXPECT_EQ(game.player->score, 15);
+    for (int i = 0; i < 254; ++i) {
+        game.drawActors();
+        game.update();
+        ASSERT_EQ(game.player->alive, 1);
+        ASSERT_EQ(game.player->score, 15);
+    }
+    game.drawActors(); // the 255th draw since the crush
+    game.update();
+    EXPECT_EQ(game.player->alive, 0);
+    EXPECT_EQ(game.player->score, 15);
 }
 
 TEST(EnemyCrush, SeveralEnemiesSharingACell) {
