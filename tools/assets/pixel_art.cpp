@@ -50,6 +50,9 @@ BITMAP* mirrored(BITMAP* source) {
 
 void addMirrors(const SourceFile& file, const SourceBlock& block,
                 std::array<BITMAP*, kSpriteCount>& sprites) {
+    if (!block.rows.empty()) {
+        file.fail(block.line + 1, "a mirror has no art rows of its own");
+    }
     size_t next = 0;
     std::vector<int> targets = leadingNumbers(block, 1, &next);
     if (next >= block.words.size() || block.words[next] != "of") {
