@@ -84,6 +84,10 @@ const ReaderCase readerCases[] = {
     {"FileEndsRightAfterSecondRecord", [] { return recordsWithStart(2); }, 2},
 };
 
+void PrintTo(const ReaderCase& file, std::ostream* out) {
+    *out << file.name;
+}
+
 class MapReaderTest : public ::testing::TestWithParam<ReaderCase> {};
 
 TEST_P(MapReaderTest, DecodesTheListOfMaps) {

@@ -34,6 +34,9 @@ int kindOfChar(char c) {
     if (c >= 'A' && c <= 'F') {
         return c - 'A' + 10;
     }
+    if (c >= 'a' && c <= 'f') {
+        return c - 'a' + 10;
+    }
     return -1;
 }
 

@@ -13,8 +13,8 @@ namespace test_maps {
 // 1024 cells, cell (x, y) at index x * 32 + y.
 using MapCells = std::array<int8_t, 1024>;
 
-// Cell kind of one level-text character ('.' '#' 'H' '-' '$' 'P' 'E' '7' '8' '9' 'A'..'F'),
-// or -1 for any other character.
+// Cell kind of one level-text character ('.' '#' 'H' '-' '$' 'P' 'E' '7' '8' '9', and 'A'..'F'
+// or 'a'..'f' for 10..15, where 'E' stays EnemyStart and 14 is 'e'), or -1 for any other.
 int kindOfChar(char c);
 
 // A map from text rows in the level format, row y = rows[y], column x = rows[y][x]. Rows and
