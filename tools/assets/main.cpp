@@ -56,7 +56,10 @@ void writeFont(const std::string& sources, const PaletteSource& palette, PALETTE
     require(out && std::fprintf(out, "font.bmp %d %d\n", kFirstCode, kLastCode) > 0 &&
                 std::fclose(out) == 0,
             script);
-    saveBitmap("palette.bmp", create_bitmap_ex(8, 1, 1), pal);
+    // dat takes a palette from any 8-bit picture; one black pixel carries it.
+    BITMAP* carrier = create_bitmap_ex(8, 1, 1);
+    clear_bitmap(carrier);
+    saveBitmap("palette.bmp", carrier, pal);
 }
 
 void writeSounds(const std::string& sources) {

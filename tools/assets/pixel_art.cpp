@@ -1,5 +1,6 @@
 #include "pixel_art.h"
 
+#include <cstdlib>
 #include <vector>
 
 namespace {
