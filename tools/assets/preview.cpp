@@ -113,7 +113,7 @@ void drawObjects(BITMAP* canvas, int top) {
         drawLabel(canvas, std::to_string(i + 1), sx + 20, sy + 50);
     }
     x += 128 + 2 * kGap;
-    drawLabel(canvas, "font x2, codes 0-255", x, top);
+    drawLabel(canvas, "font x2, codes 1-255", x, top);
     BITMAP* glyphs = create_bitmap(16 * 8, 16 * 16);
     clear_to_color(glyphs, 0x181818);
     for (int code = 1; code < 256; ++code) {
