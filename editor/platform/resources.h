@@ -4,6 +4,7 @@
 
 #include "wintypes.h"
 
+#include <utility>
 #include <vector>
 
 // Window classes of dialog controls.
@@ -41,6 +42,16 @@ struct MenuItemTemplate {
     bool separator = false;
     std::vector<MenuItemTemplate> popup; // a popup's items; empty for a command
 };
+
+inline MenuItemTemplate MenuCommand(const wchar_t* text, UINT id) {
+    return {text, id, false, {}};
+}
+inline MenuItemTemplate MenuSeparator() {
+    return {L"", 0, true, {}};
+}
+inline MenuItemTemplate MenuPopup(const wchar_t* text, std::vector<MenuItemTemplate> items) {
+    return {text, 0, false, std::move(items)};
+}
 
 struct MenuTemplate {
     std::vector<MenuItemTemplate> items; // the menu bar's entries
