@@ -1,0 +1,146 @@
+// A "maps.bin" that cannot serve as a map file stops the start of a run with its message and
+// exit code 1, before the high scores are read, so "user.bin" and "maps.bin" stay as they were.
+#include "game.h"
+#include "test_maps.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+using Bytes = std::vector<uint8_t>;
+
+const char* const notFound = "^maps\\.bin not found!$";
+const char* const invalid = "^Invalid map file\\.$";
+
+// A procfs file that only takes writes; its own permission check refuses reading even to root.
+const char* const writeOnlyProcFile = "/proc/sys/vm/compact_memory";
+
+void writeBytes(const fs::path& path, const Bytes& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
+}
+
+Bytes readBytes(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+std::set<std::string> directoryListing() {
+    std::set<std::string> names;
+    for (const fs::directory_entry& entry : fs::directory_iterator(".")) {
+        names.insert(entry.path().filename().string());
+    }
+    return names;
+}
+
+bool opensForReading(const char* path) {
+    int fd = ::open(path, O_RDONLY);
+    if (fd < 0) {
+        return false;
+    }
+    ::close(fd);
+    return true;
+}
+
+Bytes oneMap() {
+    return test_maps::encodeMaps({test_maps::mapFromRows({"P$$"})});
+}
+
+bool directory() {
+    return fs::create_directory("maps.bin");
+}
+
+// A file whose opening fails: for root a procfs file without read permission, which root
+// cannot pass; for anyone else a file without permissions.
+bool unopenable() {
+    if (geteuid() != 0) {
+        writeBytes("maps.bin", oneMap());
+        return ::chmod("maps.bin", 0) == 0;
+    }
+    return !opensForReading(writeOnlyProcFile) && fs::exists(writeOnlyProcFile) &&
+           ::symlink(writeOnlyProcFile, "maps.bin") == 0;
+}
+
+// A file that opens but fails at its first read: the reading process's own memory, whose
+// page 0 is never mapped.
+bool failsToRead() {
+    return ::symlink("/proc/self/mem", "maps.bin") == 0;
+}
+
+bool cutInsideTheFirstRecord() {
+    Bytes bytes = oneMap();
+    bytes.resize(300);
+    writeBytes("maps.bin", bytes);
+    return true;
+}
+
+struct MapFileFault {
+    const char* name;
+    bool (*arrange)(); // false: this machine offers no way to make the fault
+    const char* message;
+};
+
+void PrintTo(const MapFileFault& fault, std::ostream* out) {
+    *out << fault.name;
+}
+
+const MapFileFault mapFileFaults[] = {
+    {"IsADirectory", directory, invalid}, // opens on Linux; its first read fails
+    {"CannotBeOpened", unopenable, notFound},
+    {"FailsToRead", failsToRead, invalid},
+    {"CutInsideTheFirstRecord", cutInsideTheFirstRecord, invalid},
+};
+
+// allegro_message without a display driver prints to stdout; the check of a death test reads
+// stderr, so the child sends both to the same place.
+void startARun() {
+    std::fflush(stdout);
+    dup2(STDERR_FILENO, STDOUT_FILENO);
+    Game game;
+}
+
+class MapFileFaultTest : public ::testing::TestWithParam<MapFileFault> {
+protected:
+    test_maps::ScratchDir scratch;
+};
+
+TEST_P(MapFileFaultTest, EndsTheStartWithItsMessageAndLeavesTheFilesAlone) {
+    Bytes scores(250);
+    for (size_t i = 0; i < scores.size(); ++i) {
+        scores[i] = static_cast<uint8_t>(i * 7 + 1);
+    }
+    writeBytes("user.bin", scores);
+    if (!GetParam().arrange()) {
+        GTEST_SKIP() << "this machine offers no way to make this fault";
+    }
+    bool regularMapFile = fs::is_regular_file(fs::symlink_status("maps.bin"));
+    Bytes maps = regularMapFile ? readBytes("maps.bin") : Bytes();
+
+    EXPECT_EXIT(startARun(), ::testing::ExitedWithCode(1), GetParam().message);
+
+    EXPECT_EQ(readBytes("user.bin"), scores);
+    EXPECT_EQ(directoryListing(), (std::set<std::string>{"maps.bin", "user.bin"}));
+    if (regularMapFile) {
+        ::chmod("maps.bin", 0600);
+        EXPECT_EQ(readBytes("maps.bin"), maps);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(, MapFileFaultTest, ::testing::ValuesIn(mapFileFaults),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
