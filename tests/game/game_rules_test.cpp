@@ -133,9 +133,8 @@ TEST_P(LifeIconsTest, OneIconFewerThanLivesFromTheRightEdge) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Lives, LifeIconsTest,
-                         ::testing::Values(LivesCase{3, {496, 480}, {464}},
-                                           LivesCase{1, {}, {496}}, LivesCase{0, {}, {496}},
-                                           LivesCase{-1, {}, {496}}));
+                         ::testing::Values(LivesCase{3, {496, 480}, {464}}, LivesCase{1, {}, {496}},
+                                           LivesCase{0, {}, {496}}, LivesCase{-1, {}, {496}}));
 
 TEST_F(GameRulesTest, ScoreIsDrawnRightAlignedAtX80) {
     player().score = 42;

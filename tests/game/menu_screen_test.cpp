@@ -1,4 +1,5 @@
 #include "main_loop.h"
+#include "media.h"
 #include "state_game_menu.h"
 #include "state_game_running.h"
 #include "test_game.h"
@@ -98,14 +99,12 @@ TEST_P(MenuSelectionTest, UpAndDownMoveWithinTheItems) {
     EXPECT_EQ(menu().keyDelay, c.delay);
 }
 
-INSTANTIATE_TEST_SUITE_P(Moves, MenuSelectionTest,
-                         ::testing::Values(SelectionCase{0, true, false, 0, 0},
-                                           SelectionCase{2, false, true, 2, 0},
-                                           SelectionCase{1, true, false, 0, 15},
-                                           SelectionCase{1, false, true, 2, 15},
-                                           SelectionCase{0, true, true, 1, 15},
-                                           SelectionCase{1, true, true, 1, 15},
-                                           SelectionCase{2, true, true, 2, 15}));
+INSTANTIATE_TEST_SUITE_P(
+    Moves, MenuSelectionTest,
+    ::testing::Values(SelectionCase{0, true, false, 0, 0}, SelectionCase{2, false, true, 2, 0},
+                      SelectionCase{1, true, false, 0, 15}, SelectionCase{1, false, true, 2, 15},
+                      SelectionCase{0, true, true, 1, 15}, SelectionCase{1, true, true, 1, 15},
+                      SelectionCase{2, true, true, 2, 15}));
 
 TEST_F(MenuScreenTest, JHeldOnModeTogglesEvery16Updates) {
     menu().keyDelay = 0;

@@ -1,4 +1,5 @@
 #include "main_loop.h"
+#include "media.h"
 #include "player.h"
 #include "state.h"
 #include "test_game.h"
@@ -81,21 +82,28 @@ TEST_P(NameEntryTest, EntersTheNameAtItsPlace) {
 
 INSTANTIATE_TEST_SUITE_P(
     Names, NameEntryTest,
-    ::testing::Values(
-        NameCase{"EqualToTheLowest", 250, typed("Low") + std::vector<int>{kEnter}, 10,
-                 "You are number 10 .", "Low"},
-        NameCase{"AboveTheBest", 3000, typed("Top") + std::vector<int>{kEnter}, 1,
-                 "You are number 1 . Woohoo !", "Top"},
-        NameCase{"EqualToTheBest", 2500, typed("Ace") + std::vector<int>{kEnter}, 1,
-                 "You are number 1 . Woohoo !", "Ace"},
-        NameCase{"EnterAtOnce", 1000, {kEnter}, 7, "You are number 7 .", ""},
-        NameCase{"BackspaceOnEmpty", 500, {kBackspace, 'a', kBackspace, kBackspace, 'b', kEnter},
-                 9, "You are number 9 .", "b"},
-        NameCase{"SeventeenthCharacterIgnored", 2000,
-                 typed("ABCDEFGHIJKLMNOPQ") + std::vector<int>{kEnter}, 3, "You are number 3 .",
-                 "ABCDEFGHIJKLMNOP"},
-        NameCase{"KeysWithoutPrintableCharacter", 750,
-                 {kLeftArrow, kEscape, '~', ' ', 0x7F, kEnter}, 8, "You are number 8 .", "~ "}),
+    ::testing::Values(NameCase{"EqualToTheLowest", 250, typed("Low") + std::vector<int>{kEnter}, 10,
+                               "You are number 10 .", "Low"},
+                      NameCase{"AboveTheBest", 3000, typed("Top") + std::vector<int>{kEnter}, 1,
+                               "You are number 1 . Woohoo !", "Top"},
+                      NameCase{"EqualToTheBest", 2500, typed("Ace") + std::vector<int>{kEnter}, 1,
+                               "You are number 1 . Woohoo !", "Ace"},
+                      NameCase{"EnterAtOnce", 1000, {kEnter}, 7, "You are number 7 .", ""},
+                      NameCase{"BackspaceOnEmpty",
+                               500,
+                               {kBackspace, 'a', kBackspace, kBackspace, 'b', kEnter},
+                               9,
+                               "You are number 9 .",
+                               "b"},
+                      NameCase{"SeventeenthCharacterIgnored", 2000,
+                               typed("ABCDEFGHIJKLMNOPQ") + std::vector<int>{kEnter}, 3,
+                               "You are number 3 .", "ABCDEFGHIJKLMNOP"},
+                      NameCase{"KeysWithoutPrintableCharacter",
+                               750,
+                               {kLeftArrow, kEscape, '~', ' ', 0x7F, kEnter},
+                               8,
+                               "You are number 8 .",
+                               "~ "}),
     [](const ::testing::TestParamInfo<NameCase>& info) { return info.param.label; });
 
 TEST_F(NameEntryTest, ScoreBelowTheLowestShowsNothingAndReadsNoKey) {

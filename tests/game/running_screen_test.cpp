@@ -1,6 +1,7 @@
 #include "draw.h"
 #include "enemy.h"
 #include "main_loop.h"
+#include "media.h"
 #include "player.h"
 #include "state_game_menu.h"
 #include "state_game_running.h"
@@ -130,8 +131,8 @@ TEST_F(RunningScreenTest, PositionsWrapAndTheRandomOrderStays) {
         pass();
         ASSERT_EQ(runningScreen->position, expected);
         EXPECT_EQ(cell(31, 0), 7 + order[expected]) << "map of the shuffled order";
-        EXPECT_TRUE(test_game::showsText(::screen, "Level " + std::to_string(expected + 1), 384,
-                                         513, -1));
+        EXPECT_TRUE(
+            test_game::showsText(::screen, "Level " + std::to_string(expected + 1), 384, 513, -1));
     }
     for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(game->mapSet.order[i], order[i]);
@@ -234,8 +235,7 @@ TEST_F(RunningScreenTest, DrawShowsTheLevelAndTheStatusRow) {
     start({goldAndBoxedEnemy()});
     runningScreen->draw();
     EXPECT_EQ(test_media::pixel(backBuffer, 8, 8) & 0xF00000u, 0x400000u) << "the level layer";
-    EXPECT_EQ(test_media::pixel(backBuffer, 16 + 8, 8),
-              test_media::spriteColour(ASSET_PLAYER));
+    EXPECT_EQ(test_media::pixel(backBuffer, 16 + 8, 8), test_media::spriteColour(ASSET_PLAYER));
     EXPECT_TRUE(test_game::showsText(backBuffer, "Level 1", 384, 513, -1));
     EXPECT_TRUE(test_game::showsText(backBuffer, "2:00", 150, 513, -1));
 }

@@ -9,18 +9,6 @@
 
 namespace test_game {
 
-namespace {
-
-// SYSTEM_NONE has no display: the frames that flip shows go to a memory bitmap.
-void ensureScreen() {
-    if (!screen) {
-        screen = create_bitmap(512, 528);
-    }
-    clear_bitmap(screen);
-}
-
-} // namespace
-
 bool showsText(BITMAP* bitmap, const std::string& text, int x, int y, int colour) {
     if (text.empty()) {
         return true;
@@ -43,7 +31,9 @@ bool showsText(BITMAP* bitmap, const std::string& text, int x, int y, int colour
 GameTest::GameTest() {
     test_keyboard::install();
     test_keyboard::reset();
-    ensureScreen();
+    window = create_bitmap(512, 528);
+    clear_bitmap(window);
+    screen = window;
     test_media::clearBitmaps();
 }
 
@@ -51,6 +41,8 @@ GameTest::~GameTest() {
     game.reset();
     test_keyboard::reset();
     tickCount.store(0);
+    screen = nullptr;
+    destroy_bitmap(window);
 }
 
 void GameTest::startGame(const std::vector<test_maps::MapCells>& maps) {

@@ -1,7 +1,7 @@
 #pragma once
 
 // A whole Game for tests: read from a scratch "maps.bin" with the menu as its first screen, a
-// screen bitmap for the frames that flip shows, and the test keyboard.
+// memory bitmap standing in for the window that flip shows frames on, and the test keyboard.
 
 #include "game.h"
 #include "test_maps.h"
@@ -41,6 +41,7 @@ protected:
 
     Player& player();
 
+    BITMAP* window = nullptr;
     test_maps::ScratchDir scratch; // outlives the game, which writes "user.bin" into it
     std::unique_ptr<Game> game;
 };

@@ -12,7 +12,9 @@ namespace {
 std::deque<int> scripted;
 int waitCount = 0;
 
-int initKeyboard() { return 0; }
+int initKeyboard() {
+    return 0;
+}
 void exitKeyboard() {}
 
 // Called by readkey while the buffer is empty: the user types the next key.
@@ -29,8 +31,20 @@ void waitForInput() {
 }
 
 KEYBOARD_DRIVER testKeyboard = {
-    AL_ID('T', 'K', 'B', 'D'), "Test keyboard", "Test keyboard", "Test keyboard", 0,
-    initKeyboard, exitKeyboard, nullptr, nullptr, nullptr, waitForInput, nullptr, nullptr, nullptr,
+    AL_ID('T', 'K', 'B', 'D'),
+    "Test keyboard",
+    "Test keyboard",
+    "Test keyboard",
+    0,
+    initKeyboard,
+    exitKeyboard,
+    nullptr,
+    nullptr,
+    nullptr,
+    waitForInput,
+    nullptr,
+    nullptr,
+    nullptr,
 };
 
 _DRIVER_INFO keyboardDrivers[] = {
@@ -38,7 +52,9 @@ _DRIVER_INFO keyboardDrivers[] = {
     {0, nullptr, FALSE},
 };
 
-_DRIVER_INFO* listKeyboardDrivers() { return keyboardDrivers; }
+_DRIVER_INFO* listKeyboardDrivers() {
+    return keyboardDrivers;
+}
 
 } // namespace
 
@@ -61,9 +77,13 @@ void scriptLine(const std::string& text) {
     scripted.push_back(KEY_ENTER << 8 | 13);
 }
 
-int keysLeft() { return static_cast<int>(scripted.size()); }
+int keysLeft() {
+    return static_cast<int>(scripted.size());
+}
 
-int waits() { return waitCount; }
+int waits() {
+    return waitCount;
+}
 
 void reset() {
     scripted.clear();
