@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <vector>
 
 using test_maps::mapFromRows;
@@ -55,6 +56,10 @@ struct CrushCase {
     std::vector<int> scoreAfterUpdate;
 };
 
+void PrintTo(const CrushCase& c, std::ostream* out) {
+    *out << c.label;
+}
+
 class CrushScoringTest : public GameRulesTest, public ::testing::WithParamInterface<CrushCase> {};
 
 TEST_P(CrushScoringTest, FirstCrushOfAnUpdateGives15AndEachFurther5More) {
@@ -68,6 +73,7 @@ TEST_P(CrushScoringTest, FirstCrushOfAnUpdateGives15AndEachFurther5More) {
             EXPECT_EQ(game->enemies[index]->respawnTimer, 255) << "update " << u;
         }
         EXPECT_EQ(player().score, c.scoreAfterUpdate[u]) << "update " << u;
+        game->drawActors(); // as in play: one draw after every update
     }
     EXPECT_EQ(player().alive, 1);
 }
@@ -99,6 +105,7 @@ TEST_F(GameRulesTest, HiddenEnemyCannotKill) {
     closeCellOn(enemy);
     game->update();
     ASSERT_EQ(enemy.respawnTimer, 255);
+    game->drawActors();
     enemy.x = player().x;
     enemy.y = player().y;
     game->update();
@@ -115,6 +122,10 @@ struct LivesCase {
     std::vector<int> iconsAt;
     std::vector<int> noIconAt;
 };
+
+void PrintTo(const LivesCase& c, std::ostream* out) {
+    *out << c.lives << " lives";
+}
 
 class LifeIconsTest : public GameRulesTest, public ::testing::WithParamInterface<LivesCase> {};
 

@@ -9,6 +9,8 @@
 #include <allegro.h>
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -85,6 +87,10 @@ struct SelectionCase {
     int delay;
 };
 
+void PrintTo(const SelectionCase& c, std::ostream* out) {
+    *out << "from " << c.from << (c.up ? " up" : "") << (c.down ? " down" : "");
+}
+
 class MenuSelectionTest : public MenuScreenTest,
                           public ::testing::WithParamInterface<SelectionCase> {};
 
@@ -153,6 +159,10 @@ struct ItemsCase {
     const char* modeText;
     int modeTextColour;
 };
+
+void PrintTo(const ItemsCase& c, std::ostream* out) {
+    *out << "selected " << c.selected << " mode " << static_cast<int>(c.mode);
+}
 
 class MenuDrawTest : public MenuScreenTest, public ::testing::WithParamInterface<ItemsCase> {};
 

@@ -10,6 +10,8 @@
 #include <allegro.h>
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <string>
 #include <vector>
 
@@ -43,6 +45,10 @@ struct NameCase {
     std::string message;
     std::string name;
 };
+
+void PrintTo(const NameCase& c, std::ostream* out) {
+    *out << c.label;
+}
 
 class NameEntryTest : public test_game::GameTest, public ::testing::WithParamInterface<NameCase> {
 protected:

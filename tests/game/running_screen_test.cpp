@@ -6,11 +6,14 @@
 #include "state_game_menu.h"
 #include "state_game_running.h"
 #include "test_game.h"
+#include "test_keyboard.h"
 #include "test_maps.h"
 #include "test_media.h"
 #include "tile_kind.h"
 
 #include <gtest/gtest.h>
+
+#include <ostream>
 
 #include <chrono>
 #include <thread>
@@ -107,6 +110,10 @@ struct BonusCase {
     int bonus;
 };
 
+void PrintTo(const BonusCase& c, std::ostream* out) {
+    *out << "timer " << c.timerAfterCountdown << " bonus " << c.bonus;
+}
+
 class TimeBonusTest : public RunningScreenTest, public ::testing::WithParamInterface<BonusCase> {};
 
 TEST_P(TimeBonusTest, OnePointPerStartedSecond) {
@@ -137,6 +144,7 @@ TEST_F(RunningScreenTest, PositionsWrapAndTheRandomOrderStays) {
     for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(game->mapSet.order[i], order[i]);
     }
+    test_keyboard::scriptLine("Bonus"); // 480 points rank when the game ends
 }
 
 TEST_F(RunningScreenTest, LinearModePlaysTheMapsInFileOrder) {
