@@ -60,6 +60,37 @@ END_MESSAGE_MAP()
 
 const CRect kTopLevel(0, 0, 200, 100);
 
+// An exception of the framework's kind that notes its report instead of showing a box.
+class NotedException : public CException {
+public:
+    explicit NotedException(std::vector<std::string>& log) : m_log(log) {}
+    ~NotedException() override { m_log.push_back("deleted"); }
+    int ReportError(UINT type, UINT) override {
+        m_log.push_back(type == (MB_ICONSTOP | MB_OK) ? "reported with stop icon" : "reported");
+        return IDOK;
+    }
+
+private:
+    std::vector<std::string>& m_log;
+};
+
+class ThrowingWnd : public CWnd {
+public:
+    std::vector<std::string> log;
+
+protected:
+    void OnThrow() {
+        log.push_back("handler");
+        throw new NotedException(log);
+    }
+
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(ThrowingWnd, CWnd)
+ON_COMMAND(500, &ThrowingWnd::OnThrow)
+END_MESSAGE_MAP()
+
 } // namespace
 
 TEST(LayerWindow, CreateSendsWmCreateWithTheParameters) {
@@ -172,4 +203,12 @@ TEST(LayerWindow, DestroyingTheParentDestroysTheChildWindows) {
     EXPECT_TRUE(parent.DestroyWindow());
     EXPECT_EQ(child.m_hWnd, nullptr);
     EXPECT_EQ(parent.m_hWnd, nullptr);
+}
+
+TEST(LayerWindow, DispatchReportsAndDeletesAFrameworkException) {
+    ThrowingWnd wnd;
+    ASSERT_TRUE(wnd.Create(nullptr, L"", WS_POPUP, kTopLevel, nullptr, 0));
+    EXPECT_EQ(wnd.SendMessage(WM_COMMAND, MAKEWPARAM(500, 0)), 0);
+    EXPECT_EQ(wnd.log, (std::vector<std::string>{"handler", "reported with stop icon", "deleted"}));
+    EXPECT_NE(wnd.m_hWnd, nullptr); // the window goes on
 }
