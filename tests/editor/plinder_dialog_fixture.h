@@ -1,0 +1,40 @@
+#pragma once
+
+#include "plinder_dlg.h"
+
+#include <gtest/gtest.h>
+
+#include <QString>
+#include <functional>
+
+class QLineEdit;
+class QWidget;
+
+// Runs the editor's main dialog modally, as the program does, with a test script that plays
+// the user inside its loop; the script's last step may end the dialog, or the fixture does.
+class PlinderDialogTest : public testing::Test {
+protected:
+    static void SetUpTestSuite();
+    void SetUp() override;
+    void TearDown() override;
+
+    // DoModal's result.
+    std::intptr_t run(const std::function<void()>& script);
+
+    CString caption() const;
+    CString controlText(int id) const;
+    QWidget* controlWidget(int id) const;
+    QLineEdit* lineEdit(int id) const;
+    // Replaces the map box's text keystroke by keystroke, as typed.
+    void typeIntoMapBox(const QString& text);
+    void pressKey(int id, int key);
+    void stepTileSpinner(bool up, int size = 1);
+    void command(UINT id);
+    // The view's picture at a pixel, after painting what waits to be painted.
+    COLORREF viewPixel(int x, int y);
+
+    std::int8_t& cell(int map, int x, int y);
+    void paintCell(int map, int x, int y, int value);
+
+    CplinderDlg m_dialog;
+};

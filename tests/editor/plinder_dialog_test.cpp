@@ -1,0 +1,270 @@
+#include "editor_app_naming.h"
+#include "modal_answers.h"
+#include "plinder_app.h"
+#include "plinder_dialog_fixture.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QTest>
+#include <QTimer>
+#include <QWidget>
+
+namespace {
+
+constexpr COLORREF kBlack = 0x000000;
+
+TEST_F(PlinderDialogTest, StartsOnMapOneWithTileOneAndTheMapBoxFocused) {
+    run([this] {
+        EXPECT_EQ(caption(), L"Plinder - untitled.bin");
+        EXPECT_EQ(controlText(IDC_STATIC), L"Level 1 - Tile(-,-):-");
+        EXPECT_EQ(controlText(IDC_LEVEL_EDIT), L"1");
+        EXPECT_EQ(controlText(IDC_TILE_EDIT), L"1");
+        EXPECT_EQ(m_dialog.m_level, 1);
+        EXPECT_EQ(m_dialog.m_view.m_curLevel, 0);
+        EXPECT_EQ(m_dialog.m_view.m_curTile, 1);
+        EXPECT_EQ(CWnd::GetFocus(), m_dialog.GetDlgItem(IDC_LEVEL_EDIT));
+        EXPECT_EQ(viewPixel(3, 3), kBlack);
+        EXPECT_EQ(viewPixel(255 - 3, 255 - 3), kBlack);
+    });
+}
+
+TEST_F(PlinderDialogTest, HasTheTemplatesControlsInOrderAndTheViewInsideTheFrame) {
+    run([this] {
+        std::vector<int> ids;
+        for (CWnd* child : m_dialog.children()) {
+            ids.push_back(child->GetDlgCtrlID());
+        }
+        EXPECT_EQ(ids, (std::vector<int>{IDC_STATIC, IDC_STATIC, IDC_LEVEL_EDIT, IDC_LEVEL_SPIN,
+                                         IDC_STATIC, IDC_TILE_EDIT, IDC_TILE_SPIN, IDC_CLEAR,
+                                         IDC_MAP_VIEW}));
+        EXPECT_EQ(controlText(IDC_CLEAR), L"Clear");
+        QWidget* view = m_dialog.m_view.GetSafeHwnd();
+        EXPECT_EQ(view->geometry(), QRect(24, 24, 256, 256));
+        QWidget* frame = controlWidget(IDC_STATIC);
+        EXPECT_TRUE(frame->geometry().contains(view->geometry()));
+    });
+}
+
+struct MapSpinCase {
+    const char* typed;
+    int key;
+    const wchar_t* box;
+    int level;
+};
+
+class MapSpinner : public PlinderDialogTest, public testing::WithParamInterface<MapSpinCase> {};
+
+TEST_P(MapSpinner, StepsTheMapNumberWithinItsRange) {
+    run([this] {
+        typeIntoMapBox(GetParam().typed);
+        pressKey(IDC_LEVEL_EDIT, GetParam().key);
+        EXPECT_EQ(controlText(IDC_LEVEL_EDIT), GetParam().box);
+        EXPECT_EQ(m_dialog.m_level, GetParam().level);
+        EXPECT_EQ(m_dialog.m_view.m_curLevel, GetParam().level - 1);
+    });
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, MapSpinner,
+                         testing::Values(MapSpinCase{"256", Qt::Key_Up, L"256", 256},
+                                         MapSpinCase{"1", Qt::Key_Down, L"1", 1},
+                                         MapSpinCase{"255", Qt::Key_Up, L"256", 256},
+                                         MapSpinCase{"300", Qt::Key_Up, L"256", 256},
+                                         MapSpinCase{"300", Qt::Key_Down, L"255", 255},
+                                         MapSpinCase{"7", Qt::Key_Down, L"6", 6}));
+
+TEST_F(PlinderDialogTest, TypedNumbersShowTheirMapClampedAndStayAsTyped) {
+    struct Case {
+        const char* typed;
+        const wchar_t* status;
+        int level;
+    } cases[] = {
+        {"300", L"Level 256 - Tile(-,-):-", 256},
+        {"", L"Level 1 - Tile(-,-):-", 1},
+        {"0", L"Level 1 - Tile(-,-):-", 1},
+        {"25", L"Level 25 - Tile(-,-):-", 25},
+    };
+    run([&] {
+        for (const Case& c : cases) {
+            typeIntoMapBox(c.typed);
+            EXPECT_EQ(controlText(IDC_LEVEL_EDIT), CString(QString(c.typed).toStdWString()));
+            EXPECT_EQ(controlText(IDC_STATIC), c.status);
+            EXPECT_EQ(m_dialog.m_level, c.level);
+            EXPECT_EQ(m_dialog.m_view.m_curLevel, c.level - 1);
+        }
+    });
+}
+
+TEST_F(PlinderDialogTest, EachTypedDigitShowsItsMapAtOnce) {
+    run([this] {
+        typeIntoMapBox("");
+        std::vector<int> levels;
+        for (const char* digit : {"2", "5"}) {
+            QTest::keyClicks(lineEdit(IDC_LEVEL_EDIT), digit);
+            levels.push_back(m_dialog.m_level);
+        }
+        EXPECT_EQ(levels, (std::vector<int>{2, 25}));
+    });
+}
+
+struct TileSpinCase {
+    int start;
+    bool up;
+    int size;
+    int tile;
+};
+
+class TileSpinner : public PlinderDialogTest, public testing::WithParamInterface<TileSpinCase> {};
+
+TEST_P(TileSpinner, SetsTheTileWithinOneToFifteenAndTheBoxShowsIt) {
+    run([this] {
+        for (int tile = 1; tile < GetParam().start; ++tile) {
+            stepTileSpinner(true);
+        }
+        ASSERT_EQ(m_dialog.m_view.m_curTile, GetParam().start);
+        stepTileSpinner(GetParam().up, GetParam().size);
+        EXPECT_EQ(m_dialog.m_view.m_curTile, GetParam().tile);
+        EXPECT_EQ(controlText(IDC_TILE_EDIT), CString(std::to_wstring(GetParam().tile)));
+    });
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, TileSpinner,
+                         testing::Values(TileSpinCase{15, true, 1, 15},
+                                         TileSpinCase{1, false, 1, 1},
+                                         TileSpinCase{13, true, 5, 15},
+                                         TileSpinCase{3, false, 5, 1},
+                                         TileSpinCase{4, true, 1, 5}));
+
+TEST_F(PlinderDialogTest, UpAndDownInTheTileBoxStepTheTile) {
+    run([this] {
+        pressKey(IDC_TILE_EDIT, Qt::Key_Up);
+        pressKey(IDC_TILE_EDIT, Qt::Key_Up);
+        pressKey(IDC_TILE_EDIT, Qt::Key_Down);
+        EXPECT_EQ(m_dialog.m_view.m_curTile, 2);
+        EXPECT_EQ(controlText(IDC_TILE_EDIT), L"2");
+    });
+}
+
+TEST_F(PlinderDialogTest, NewAnsweredWithCancelChangesNothing) {
+    run([this] {
+        paintCell(0, 4, 5, 3);
+        MessageBoxAnswer answer(QMessageBox::Cancel);
+        command(ID_MAP_NEW);
+        EXPECT_TRUE(answer.answered());
+        EXPECT_EQ(answer.caption, QString("editor_tests"));
+        EXPECT_EQ(answer.text, QString("Are you sure ?"));
+        EXPECT_EQ(answer.icon, QMessageBox::Question);
+        EXPECT_EQ(answer.buttons, QMessageBox::Ok | QMessageBox::Cancel);
+        EXPECT_EQ(cell(0, 4, 5), 3);
+        EXPECT_EQ(caption(), L"Plinder - [modified]untitled.bin");
+    });
+}
+
+TEST_F(PlinderDialogTest, NewAnsweredWithEscapeChangesNothing) {
+    run([this] {
+        paintCell(0, 4, 5, 3);
+        auto answer = MessageBoxAnswer::escape();
+        command(ID_MAP_NEW);
+        EXPECT_TRUE(answer.answered());
+        EXPECT_EQ(cell(0, 4, 5), 3);
+    });
+}
+
+TEST_F(PlinderDialogTest, NewAnsweredWithOkEmptiesEveryMapAndKeepsTheRest) {
+    run([this] {
+        typeIntoMapBox("9");
+        stepTileSpinner(true);
+        paintCell(8, 0, 0, 6);
+        paintCell(255, 31, 31, 2);
+        m_dialog.m_view.m_fileName = L"/tmp/some.bin";
+        m_dialog.m_view.UpdateTitle();
+        MessageBoxAnswer answer(QMessageBox::Ok);
+        command(ID_MAP_NEW);
+        EXPECT_TRUE(answer.answered());
+        EXPECT_EQ(cell(8, 0, 0), 0);
+        EXPECT_EQ(cell(255, 31, 31), 0);
+        EXPECT_EQ(caption(), L"Plinder - /tmp/some.bin");
+        EXPECT_EQ(controlText(IDC_LEVEL_EDIT), L"9");
+        EXPECT_EQ(m_dialog.m_level, 9);
+        EXPECT_EQ(m_dialog.m_view.m_curTile, 2);
+        EXPECT_EQ(viewPixel(3, 3), kBlack);
+    });
+}
+
+TEST_F(PlinderDialogTest, ClearEmptiesOnlyTheCurrentMapAndMarksItModified) {
+    run([this] {
+        cell(1, 2, 3) = 4;
+        QTest::mouseClick(controlWidget(IDC_CLEAR), Qt::LeftButton);
+        EXPECT_EQ(caption(), L"Plinder - [modified]untitled.bin");
+        EXPECT_EQ(cell(1, 2, 3), 4);
+        typeIntoMapBox("2");
+        QTest::mouseClick(controlWidget(IDC_CLEAR), Qt::LeftButton);
+        EXPECT_EQ(cell(1, 2, 3), 0);
+        EXPECT_EQ(controlText(IDC_STATIC), L"Level 2 - Tile(-,-):-");
+    });
+}
+
+TEST_F(PlinderDialogTest, EnterClosesNothing) {
+    run([this] {
+        pressKey(IDC_LEVEL_EDIT, Qt::Key_Return);
+        QTest::keyClick(m_dialog.GetSafeHwnd(), Qt::Key_Enter);
+        EXPECT_FALSE(m_dialog.ended());
+    });
+}
+
+TEST_F(PlinderDialogTest, EscapeEndsAtOnceWithUnsavedChanges) {
+    MessageBoxAnswer anyBox(QMessageBox::Ok);
+    std::intptr_t result = run([this] {
+        paintCell(0, 0, 0, 1);
+        pressKey(IDC_LEVEL_EDIT, Qt::Key_Escape);
+        EXPECT_TRUE(m_dialog.ended());
+    });
+    EXPECT_EQ(result, IDCANCEL);
+    EXPECT_FALSE(anyBox.answered());
+}
+
+TEST_F(PlinderDialogTest, ClosingTheWindowEndsAtOnce) {
+    MessageBoxAnswer anyBox(QMessageBox::Ok);
+    std::intptr_t result = run([this] {
+        paintCell(0, 0, 0, 1);
+        m_dialog.GetSafeHwnd()->close();
+        EXPECT_TRUE(m_dialog.ended());
+    });
+    EXPECT_EQ(result, IDCANCEL);
+    EXPECT_FALSE(anyBox.answered());
+}
+
+TEST_F(PlinderDialogTest, QuitSaysByeThenEnds) {
+    MessageBoxAnswer answer(QMessageBox::Ok);
+    std::intptr_t result = run([this] {
+        command(ID_MAP_QUIT);
+        EXPECT_TRUE(m_dialog.ended());
+    });
+    EXPECT_EQ(result, IDCANCEL);
+    EXPECT_TRUE(answer.answered());
+    EXPECT_EQ(answer.text, QString("Bye ."));
+    EXPECT_EQ(answer.caption, QString("editor_tests"));
+    EXPECT_EQ(answer.icon, QMessageBox::NoIcon);
+    EXPECT_EQ(answer.buttons, QMessageBox::Ok);
+}
+
+TEST_F(PlinderDialogTest, TheDialogCarriesTheEditorsIcon) {
+    ASSERT_NE(m_dialog.m_hIcon, nullptr);
+    EXPECT_EQ(m_dialog.m_hIcon->image.size(), QSize(16, 16));
+    run([this] { EXPECT_FALSE(m_dialog.GetSafeHwnd()->windowIcon().isNull()); });
+}
+
+TEST(PlinderApplication, IsNamedAfterTheProgramFileAndRunsTheDialogOnce) {
+    ensureEditorApplication();
+    EXPECT_EQ(CString(AfxGetAppName()), L"editor_tests");
+    bool dialogRan = false;
+    QTimer::singleShot(0, [&] {
+        dialogRan = theApp.m_pMainWnd != nullptr;
+        if (dialogRan) {
+            QTest::keyClick(theApp.m_pMainWnd->GetSafeHwnd(), Qt::Key_Escape);
+        }
+    });
+    EXPECT_EQ(theApp.InitInstance(), FALSE);
+    EXPECT_TRUE(dialogRan);
+}
+
+} // namespace
