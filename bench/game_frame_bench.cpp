@@ -1,0 +1,69 @@
+// One tick's work of a running game: its update, and the frame that follows it.
+
+#include "media.h"
+#include "running_game.h"
+#include "state.h"
+#include "tick_share.h"
+
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+namespace {
+
+// Enough updates for the enemies to leave their spawn points and follow the scent.
+constexpr int kWarmUpUpdates = 300;
+
+void describeLevel(benchmark::State& state, const RunningGame& running) {
+    const HeaviestLevel& level = running.level();
+    state.SetLabel("map " + std::to_string(level.index + 1) + ": " + std::to_string(level.enemies) +
+                   " enemies, " + std::to_string(level.gold) + " gold");
+}
+
+// Game::update: the player, every enemy, the refilling of holes. A level that ends (the player
+// caught, or all gold taken) starts again outside the measured time.
+void BM_GameUpdate(benchmark::State& state) {
+    RunningGame running;
+    if (!running.error().empty()) {
+        state.SkipWithError(running.error().c_str());
+        return;
+    }
+    running.advance(kWarmUpUpdates);
+    int restarts = 0;
+    for (auto _ : state) {
+        running.holdRouteKeys();
+        running.game().update();
+        if (running.levelOver()) {
+            state.PauseTiming();
+            running.restartLevel();
+            ++restarts;
+            state.ResumeTiming();
+        }
+    }
+    describeLevel(state, running);
+    state.counters["restarts"] = restarts;
+    reportTickShare(state);
+}
+BENCHMARK(BM_GameUpdate);
+
+// The running screen's draw (level layer, actors, status row) and flip, which copies the frame
+// to the screen, here a memory bitmap, and clears the back buffer.
+void BM_GameFrameDraw(benchmark::State& state) {
+    RunningGame running;
+    if (!running.error().empty()) {
+        state.SkipWithError(running.error().c_str());
+        return;
+    }
+    running.advance(kWarmUpUpdates);
+    State& screen = running.screen();
+    for (auto _ : state) {
+        screen.draw();
+        flip();
+        benchmark::ClobberMemory();
+    }
+    describeLevel(state, running);
+    reportTickShare(state);
+}
+BENCHMARK(BM_GameFrameDraw);
+
+} // namespace
