@@ -36,7 +36,9 @@ void TickShareReporter::ReportRuns(const std::vector<Run>& reports) {
     }
     ConsoleReporter::ReportRuns(shown);
     for (const Run& run : reports) {
-        if (!run.error_occurred && run.run_type == Run::RT_Iteration) {
+        if (run.error_occurred) {
+            m_failed = true;
+        } else if (run.run_type == Run::RT_Iteration) {
             m_runs.push_back(run);
         }
     }
@@ -65,5 +67,5 @@ int runBenchmarks(int argc, char** argv) {
                                                       : benchmark::ConsoleReporter::OO_None);
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
-    return 0;
+    return reporter.failed() ? 1 : 0;
 }

@@ -16,10 +16,14 @@ public:
     explicit TickShareReporter(OutputOptions options) : ConsoleReporter(options) {}
     void ReportRuns(const std::vector<Run>& reports) override;
     void Finalize() override;
+    // Whether a benchmark stopped with an error (its set-up failed).
+    bool failed() const { return m_failed; }
 
 private:
     std::vector<Run> m_runs;
+    bool m_failed = false;
 };
 
-// Runs the benchmarks selected on the command line through a TickShareReporter.
+// Runs the benchmarks selected on the command line through a TickShareReporter; 1 when one of
+// them failed.
 int runBenchmarks(int argc, char** argv);
