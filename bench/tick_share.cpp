@@ -38,7 +38,7 @@ void TickShareReporter::ReportRuns(const std::vector<Run>& reports) {
     for (const Run& run : reports) {
         if (run.error_occurred) {
             m_failed = true;
-        } else if (run.run_type == Run::RT_Iteration) {
+        } else if (run.run_type == Run::RT_Iteration || run.aggregate_name == "median") {
             m_runs.push_back(run);
         }
     }
@@ -49,7 +49,7 @@ void TickShareReporter::Finalize() {
     std::ostream& out = GetOutputStream();
     char line[160];
     std::snprintf(line, sizeof line, "\n%-44s %14s %14s\n", "benchmark", "time (us)", "% of 10 ms");
-    out << line;
+    out << line << "(CPU time; wall time for the */real_time ones)\n";
     for (const Run& run : m_runs) {
         std::snprintf(line, sizeof line, "%-44s %14.2f %14.3f\n", run.benchmark_name().c_str(),
                       microseconds(run), tickShare(run) * 100.0);
