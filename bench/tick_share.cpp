@@ -48,10 +48,10 @@ void TickShareReporter::Finalize() {
     ConsoleReporter::Finalize();
     std::ostream& out = GetOutputStream();
     char line[160];
-    std::snprintf(line, sizeof line, "\n%-44s %14s %14s\n", "benchmark", "time (us)", "% of 10 ms");
+    std::snprintf(line, sizeof line, "\n%-52s %14s %14s\n", "benchmark", "time (us)", "% of 10 ms");
     out << line << "(CPU time; wall time for the */real_time ones)\n";
     for (const Run& run : m_runs) {
-        std::snprintf(line, sizeof line, "%-44s %14.2f %14.3f\n", run.benchmark_name().c_str(),
+        std::snprintf(line, sizeof line, "%-52s %14.2f %14.3f\n", run.benchmark_name().c_str(),
                       microseconds(run), tickShare(run) * 100.0);
         out << line;
     }
