@@ -1,0 +1,206 @@
+// "Load" and "Save" meeting files and directories that refuse them: the message the framework
+// gives (or none where the file cannot be opened), the editor's data as it was, and every stored
+// file whole. And a save killed in the middle of its write leaves the old file whole.
+#include "../support/file_faults.h"
+#include "file_test_support.h"
+#include "map_file_codec.h"
+#include "map_file_transfer.h"
+#include "modal_answers.h"
+#include "plinder_dialog_fixture.h"
+
+#include <csignal>
+#include <cstdio>
+#include <fcntl.h>
+#include <map>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A procfs file that only takes writes; its own permission check refuses reading even to root.
+const char* const writeOnlyProcFile = "/proc/sys/vm/compact_memory";
+
+bool opensForReading(const char* path) {
+    int fd = ::open(path, O_RDONLY);
+    if (fd < 0) {
+        return false;
+    }
+    ::close(fd);
+    return true;
+}
+
+// Every file under a directory with its bytes; directories as empty entries.
+std::map<fs::path, FileContent> snapshot(const fs::path& directory) {
+    std::map<fs::path, FileContent> files;
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(directory)) {
+        bool regular = fs::is_regular_file(entry.symlink_status());
+        files[entry.path()] = regular ? readFile(entry.path()) : FileContent();
+    }
+    return files;
+}
+
+// The directory "locked" takes no new file and lets none go; the map file in it stays writable.
+fs::path lockedDirectory(const ScratchDirectory& scratch, bool withMapFile) {
+    fs::path directory = scratch.path("locked");
+    fs::create_directory(directory);
+    if (withMapFile) {
+        writeFile(directory / "maps.bin", patternedContent(MapFileCodec::kFileSize));
+    }
+    return file_faults::makeUnwritable(directory, 0555) ? directory / "maps.bin" : fs::path();
+}
+
+fs::path saveOverAFileInAReadOnlyDirectory(const ScratchDirectory& scratch) {
+    return lockedDirectory(scratch, true);
+}
+
+fs::path saveANewFileInAReadOnlyDirectory(const ScratchDirectory& scratch) {
+    return lockedDirectory(scratch, false);
+}
+
+// For root a procfs file without read permission, which root cannot pass; for anyone else a
+// file without permissions.
+fs::path loadAFileThatCannotBeOpened(const ScratchDirectory& scratch) {
+    fs::path file = scratch.path("maps.bin");
+    if (geteuid() != 0) {
+        writeFile(file, patternedContent(MapFileCodec::kFileSize));
+        return ::chmod(file.c_str(), 0) == 0 ? file : fs::path();
+    }
+    bool refused = fs::exists(writeOnlyProcFile) && !opensForReading(writeOnlyProcFile);
+    return refused && ::symlink(writeOnlyProcFile, file.c_str()) == 0 ? file : fs::path();
+}
+
+// A file that opens but fails at its first read: the reading process's own memory, whose
+// page 0 is never mapped.
+fs::path loadAFileWhoseReadFails(const ScratchDirectory& scratch) {
+    fs::path file = scratch.path("maps.bin");
+    return ::symlink("/proc/self/mem", file.c_str()) == 0 ? file : fs::path();
+}
+
+struct FileFault {
+    const char* name;
+    UINT command;
+    // The path the user picks; empty when this machine offers no way to make the fault.
+    fs::path (*arrange)(const ScratchDirectory& scratch);
+    // The error box's text, %1 standing for the path; null when the command ends silently.
+    const char* message;
+};
+
+void PrintTo(const FileFault& fault, std::ostream* out) {
+    *out << fault.name;
+}
+
+// A directory is no case here: the file dialog opens it instead of returning it.
+const FileFault fileFaults[] = {
+    {"SaveOverAFileInAReadOnlyDirectory", ID_MAP_SAVE, saveOverAFileInAReadOnlyDirectory, nullptr},
+    {"SaveANewFileInAReadOnlyDirectory", ID_MAP_SAVE, saveANewFileInAReadOnlyDirectory, nullptr},
+    {"LoadAFileThatCannotBeOpened", ID_MAP_LOAD, loadAFileThatCannotBeOpened, nullptr},
+    {"LoadAFileWhoseReadFails", ID_MAP_LOAD, loadAFileWhoseReadFails,
+     "A hardware I/O error was reported while accessing %1."},
+};
+
+class PlinderFileFault : public PlinderDialogTest, public testing::WithParamInterface<FileFault> {
+protected:
+    ~PlinderFileFault() override { file_faults::setImmutable(m_scratch.path("locked"), false); }
+
+    static QString qt(const fs::path& path) { return QString::fromStdWString(path.wstring()); }
+    std::vector<std::int8_t> cells() const {
+        return {std::begin(m_dialog.m_view.m_cells), std::end(m_dialog.m_view.m_cells)};
+    }
+
+    ScratchDirectory m_scratch;
+};
+
+TEST_P(PlinderFileFault, GivesItsMessageAndKeepsTheDataAndTheFiles) {
+    fs::path picked = GetParam().arrange(m_scratch);
+    if (picked.empty()) {
+        GTEST_SKIP() << file_faults::rootReason;
+    }
+    std::map<fs::path, FileContent> stored = snapshot(m_scratch.path(""));
+    MessageBoxAnswer box(QMessageBox::Ok);
+    run([&] {
+        m_dialog.m_view.m_fileName = CString(m_scratch.path("before.bin").wstring());
+        paintCell(0, 0, 0, 5);
+        paintCell(255, 31, 31, 9);
+        std::vector<std::int8_t> before = cells();
+        CString caption = this->caption();
+
+        FileDialogAnswer answer(qt(picked));
+        command(GetParam().command);
+        EXPECT_TRUE(answer.answered());
+
+        EXPECT_EQ(cells(), before);
+        EXPECT_EQ(this->caption(), caption);
+        EXPECT_TRUE(m_dialog.m_view.m_modified);
+        EXPECT_FALSE(m_dialog.ended());
+    });
+    EXPECT_EQ(box.answered(), GetParam().message != nullptr) << box.text.toStdString();
+    if (GetParam().message != nullptr) {
+        EXPECT_EQ(box.text, QString(GetParam().message).arg(qt(picked)));
+        EXPECT_EQ(box.icon, QMessageBox::Critical);
+    }
+    EXPECT_EQ(snapshot(m_scratch.path("")), stored);
+}
+
+INSTANTIATE_TEST_SUITE_P(, PlinderFileFault, testing::ValuesIn(fileFaults),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+void stopHere(int) {
+    std::raise(SIGSTOP);
+}
+
+// A save in a child whose files may not grow past bytesWritten: the write that passes the
+// limit raises SIGXFSZ, whose handler stops the child inside its save.
+pid_t startSaveStoppedInsideItsWrite(const fs::path& file, rlim_t bytesWritten) {
+    std::fflush(nullptr);
+    pid_t pid = fork();
+    if (pid != 0) {
+        return pid;
+    }
+    std::signal(SIGXFSZ, stopHere);
+    rlimit limit{};
+    getrlimit(RLIMIT_FSIZE, &limit);
+    limit.rlim_cur = bytesWritten;
+    setrlimit(RLIMIT_FSIZE, &limit);
+    FileContent bytes(MapFileCodec::kFileSize, 0x55);
+    MapFileTransfer::replaceWith(CString(file.wstring()), MapFileTransfer::ConstFileBytes(bytes));
+    _exit(0);
+}
+
+class PlinderKilledMidSave : public testing::TestWithParam<rlim_t> {
+protected:
+    ScratchDirectory m_scratch;
+};
+
+TEST_P(PlinderKilledMidSave, LeavesTheOldFileWhole) {
+    fs::path file = m_scratch.path("maps.bin");
+    FileContent old = patternedContent(MapFileCodec::kFileSize);
+    writeFile(file, old);
+    pid_t save = startSaveStoppedInsideItsWrite(file, GetParam());
+    ASSERT_GT(save, 0);
+    int status = 0;
+    ASSERT_EQ(waitpid(save, &status, WUNTRACED), save);
+    if (!WIFSTOPPED(status)) {
+        ADD_FAILURE() << "the save was not stopped inside its write";
+        kill(save, SIGKILL);
+        waitpid(save, &status, 0);
+        return;
+    }
+    std::map<fs::path, FileContent> during = snapshot(m_scratch.path(""));
+    ASSERT_EQ(during.size(), 2u) << "the map file and the new file being written";
+    during.erase(file);
+    EXPECT_EQ(during.begin()->second.size(), GetParam());
+
+    ASSERT_EQ(kill(save, SIGKILL), 0);
+    ASSERT_EQ(waitpid(save, &status, 0), save);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+    EXPECT_EQ(readFile(file), old);
+}
+
+INSTANTIATE_TEST_SUITE_P(, PlinderKilledMidSave, testing::Values(0, 100, 4096, 131071),
+                         [](const auto& info) {
+                             return std::to_string(info.param) + "BytesWritten";
+                         });
+
+} // namespace
