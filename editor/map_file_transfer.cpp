@@ -38,6 +38,9 @@ bool MapFileTransfer::readWhole(const CString& path, FileBytes bytes) {
 bool MapFileTransfer::replaceWith(const CString& path, ConstFileBytes bytes) {
     FileReplacement replacement(localPath(path));
     if (!replacement.isReady()) {
+        if (replacement.newFileRefused()) {
+            CFileException::ThrowOsError(replacement.newFileError(), path);
+        }
         return false;
     }
     CFile file;

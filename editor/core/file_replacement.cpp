@@ -60,6 +60,10 @@ void FileReplacement::createNewFile() {
     name.push_back('\0');
     int fd = ::mkstemp(name.data());
     if (fd < 0) {
+        struct stat info {};
+        if (::stat(m_targetPath.c_str(), &info) == 0) {
+            m_newFileError = errno != 0 ? errno : EACCES;
+        }
         return;
     }
     ::fchmod(fd, modeForNewFile(m_targetPath));

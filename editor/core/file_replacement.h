@@ -18,6 +18,12 @@ public:
     const std::string& newPath() const { return m_newPath; }
     const std::string& targetPath() const { return m_targetPath; }
 
+    // True when the target exists and accepts writes but no new file could be made beside it
+    // (a directory that refuses new files): a direct write would have worked, so this is an
+    // error to report, with errno left by the failed creation in newFileError().
+    bool newFileRefused() const { return m_newFileError != 0; }
+    int newFileError() const { return m_newFileError; }
+
     // Moves the new file onto the target; false with errno set when the rename fails.
     bool commit();
 
@@ -29,4 +35,5 @@ private:
     std::string m_targetPath;
     std::string m_newPath;
     bool m_committed = false;
+    int m_newFileError = 0;
 };

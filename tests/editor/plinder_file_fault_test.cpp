@@ -93,7 +93,8 @@ void PrintTo(const FileFault& fault, std::ostream* out) {
 
 // A directory is no case here: the file dialog opens it instead of returning it.
 const FileFault fileFaults[] = {
-    {"SaveOverAFileInAReadOnlyDirectory", ID_MAP_SAVE, saveOverAFileInAReadOnlyDirectory, nullptr},
+    {"SaveOverAFileInAReadOnlyDirectory", ID_MAP_SAVE, saveOverAFileInAReadOnlyDirectory,
+     "Access to %1 was denied."},
     {"SaveANewFileInAReadOnlyDirectory", ID_MAP_SAVE, saveANewFileInAReadOnlyDirectory, nullptr},
     {"LoadAFileThatCannotBeOpened", ID_MAP_LOAD, loadAFileThatCannotBeOpened, nullptr},
     {"LoadAFileWhoseReadFails", ID_MAP_LOAD, loadAFileWhoseReadFails,
