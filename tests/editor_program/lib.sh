@@ -116,23 +116,25 @@ pixel() {
     convert "$out/$1.png" -format "%[hex:p{$((client_x + $2)),$((client_y + $3))}]" info: | cut -c1-6
 }
 
-# cell_colour NAME X Y: the colour of the inside of cell (X, Y) of the view in screenshot NAME.
-cell_colour() {
-    pixel "$1" "$(cell_x "$2")" "$(cell_y "$3")"
-}
-
 # expect_cells NAME "X Y RRGGBB"...: each cell's inside has its colour in a fresh screenshot.
 expect_cells() {
     local name=$1
     shift
     sleep 0.3
     shoot "$name"
-    local cell x y colour actual
+    local cell x y colour format=""
     for cell in "$@"; do
         read -r x y colour <<<"$cell"
-        actual=$(cell_colour "$name" "$x" "$y")
-        [ "$actual" = "$colour" ] ||
-            fail "$name: cell ($x, $y) is $actual, not $colour; see $out/$name.png"
+        format+="%[hex:p{$((client_x + $(cell_x "$x"))),$((client_y + $(cell_y "$y")))}] "
+    done
+    local actual
+    read -r -a actual <<<"$(convert "$out/$name.png" -format "$format" info:)"
+    local i=0
+    for cell in "$@"; do
+        read -r x y colour <<<"$cell"
+        [ "${actual[i]:0:6}" = "$colour" ] ||
+            fail "$name: cell ($x, $y) is ${actual[i]:0:6}, not $colour; see $out/$name.png"
+        i=$((i + 1))
     done
 }
 
