@@ -19,8 +19,8 @@ TEST(RouteTextTest, ParsesRunsAndSkipsComments) {
 }
 
 TEST(RouteTextTest, RefusesMalformedLinesNamingThem) {
-    const char* const bad[] = {"L", "L 0", "L -3", "X 4", "L+ 4", "+L 4", "L+L 4", "LR 4",
-                               "L 4 5", "- x", "l 4", "L 9999999"};
+    const char* const bad[] = {"L",     "L 0",  "L -3",  "X 4", "L+ 4", "+L 4",
+                               "L+L 4", "LR 4", "L 4 5", "- x", "l 4",  "L 9999999"};
     for (const char* line : bad) {
         Route route = parseRoute(std::string("R 1\n") + line + "\n");
         EXPECT_FALSE(route.ok) << line;
@@ -29,8 +29,8 @@ TEST(RouteTextTest, RefusesMalformedLinesNamingThem) {
 }
 
 TEST(RouteTextTest, FormatMergesEqualRunsAndReadsBack) {
-    std::vector<RouteRun> runs = {{KeyLeft, 17}, {KeyLeft, 17}, {KeyDigRight, 1}, {0, 5},
-                                  {KeyRight | KeyDigLeft, 1}};
+    std::vector<RouteRun> runs = {
+        {KeyLeft, 17}, {KeyLeft, 17}, {KeyDigRight, 1}, {0, 5}, {KeyRight | KeyDigLeft, 1}};
     std::string text = formatRoute(runs, {"first", "second"});
     EXPECT_EQ(text, "; first\n; second\nL 34\nK 1\n- 5\nR+J 1\n");
     Route back = parseRoute(text);

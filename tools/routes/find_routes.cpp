@@ -47,7 +47,9 @@ SearchResult searchWithGrowingLimits(LevelWorld& world, int position) {
     SearchResult result;
     for (int round = 0; round < 3; ++round) {
         limits.digFirst = round > 0;
-        limits.exactHoles = round == 2;
+        limits.detail = round == 0   ? StateDetail::GoldAndPlace
+                        : round == 1 ? StateDetail::Holes
+                                     : StateDetail::Exact;
         result = searchRoute(world, position, limits);
         if (result.found) {
             break;
@@ -77,9 +79,10 @@ unsigned winningSeed(LevelWorld& world, int position, const std::vector<RouteRun
 
 // Writes enemy-proofs.txt: for each level with enemies, the seed at which its route wins.
 int findEnemyProofs(LevelWorld& world, const ShippedLevels& shipped, const std::string& levelsDir) {
-    std::string text = "; Levels whose stored route also wins with their enemies: LEVEL_FILE SEED,\n"
-                       "; the seed given to srand right before the level starts. Made by\n"
-                       "; find_routes --enemy-proofs; levels without enemies need no line.\n";
+    std::string text =
+        "; Levels whose stored route also wins with their enemies: LEVEL_FILE SEED,\n"
+        "; the seed given to srand right before the level starts. Made by\n"
+        "; find_routes --enemy-proofs; levels without enemies need no line.\n";
     for (size_t position = 0; position < shipped.names.size(); ++position) {
         const std::string& level = shipped.names[position];
         std::string routeText;
@@ -125,7 +128,8 @@ int main(int argc, char** argv) {
         args.erase(args.begin());
     }
     if (args.empty()) {
-        std::fprintf(stderr, "usage: find_routes [--all | --enemy-proofs] LEVELS_DIR [LEVEL_FILE...]\n");
+        std::fprintf(stderr,
+                     "usage: find_routes [--all | --enemy-proofs] LEVELS_DIR [LEVEL_FILE...]\n");
         return 2;
     }
     // The game runs in a scratch working directory: the levels are named from the root.
@@ -159,8 +163,8 @@ int main(int argc, char** argv) {
         }
         auto began = std::chrono::steady_clock::now();
         SearchResult result = searchWithGrowingLimits(world, p);
-        double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began)
-                             .count();
+        double seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
         if (!result.found) {
             std::printf("%-32s NO ROUTE FOUND (%.1f s): took %d of %d gold at best; %s\n",
                         level.c_str(), seconds, result.goldTakenBest, result.goldTotal,
@@ -183,7 +187,8 @@ int main(int argc, char** argv) {
              "joined by +, then the number of updates. Takes all " +
                  std::to_string(result.goldTotal) + " gold in " + std::to_string(check.updates) +
                  " of 12000 updates."});
-        std::string failure = writeWholeFile(routePath, std::vector<uint8_t>(text.begin(), text.end()));
+        std::string failure =
+            writeWholeFile(routePath, std::vector<uint8_t>(text.begin(), text.end()));
         if (!failure.empty()) {
             std::fprintf(stderr, "find_routes: %s\n", failure.c_str());
             return 1;

@@ -13,8 +13,8 @@ struct KeyName {
 };
 
 const KeyName kKeyNames[] = {
-    {'L', KeyLeft, KEY_LEFT},   {'R', KeyRight, KEY_RIGHT},  {'U', KeyUp, KEY_UP},
-    {'D', KeyDown, KEY_DOWN},   {'J', KeyDigLeft, KEY_J},    {'K', KeyDigRight, KEY_K},
+    {'L', KeyLeft, KEY_LEFT}, {'R', KeyRight, KEY_RIGHT}, {'U', KeyUp, KEY_UP},
+    {'D', KeyDown, KEY_DOWN}, {'J', KeyDigLeft, KEY_J},   {'K', KeyDigRight, KEY_K},
 };
 
 bool parseKeys(const std::string& word, uint8_t& keys) {
@@ -50,7 +50,8 @@ std::string keysText(uint8_t keys) {
 }
 
 bool parseCount(const std::string& word, int& count) {
-    if (word.empty() || word.size() > 6 || word.find_first_not_of("0123456789") != std::string::npos) {
+    if (word.empty() || word.size() > 6 ||
+        word.find_first_not_of("0123456789") != std::string::npos) {
         return false;
     }
     count = std::stoi(word);
@@ -76,8 +77,8 @@ Route parseRoute(const std::string& text) {
         RouteRun run{};
         if (!parseKeys(keysWord, run.keys) || !parseCount(countWord, run.updates) ||
             !extra.empty()) {
-            route.error = "line " + std::to_string(number) + ": expected KEYS COUNT, got \"" +
-                          line + "\"";
+            route.error =
+                "line " + std::to_string(number) + ": expected KEYS COUNT, got \"" + line + "\"";
             return route;
         }
         route.runs.push_back(run);

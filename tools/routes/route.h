@@ -33,7 +33,8 @@ Route parseRoute(const std::string& text);
 
 // The text form, after the comment lines given (each gets its "; "); equal neighbouring runs
 // are merged.
-std::string formatRoute(const std::vector<RouteRun>& runs, const std::vector<std::string>& comments);
+std::string formatRoute(const std::vector<RouteRun>& runs,
+                        const std::vector<std::string>& comments);
 
 // The key state of every update, one entry per update.
 std::vector<uint8_t> keysPerUpdate(const std::vector<RouteRun>& runs);

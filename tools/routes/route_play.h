@@ -6,10 +6,10 @@
 // The outcome of a route played from the start of a level until its gold is gone, its player
 // dies or the route ends.
 struct RoutePlay {
-    bool complete = false;  // no gold left
-    bool alive = false;     // player alive at the end
-    int updates = 0;        // updates played
-    int32_t timeLeft = 0;   // levelTimer at the end
+    bool complete = false; // no gold left
+    bool alive = false;    // player alive at the end
+    int updates = 0;       // updates played
+    int32_t timeLeft = 0;  // levelTimer at the end
     int goldLeft = 0;
 
     // All gold taken, the player alive and time left on the level timer.

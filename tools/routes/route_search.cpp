@@ -29,7 +29,7 @@ struct PlayState {
     std::vector<HoleCell> holes;
     uint8_t refillCountdown;
     int32_t goldLeft;
-    int time; // updates played since the level start
+    int time;      // updates played since the level start
     int routeStep; // index in the route arena of the last run that led here, -1 at the start
 };
 
@@ -90,14 +90,33 @@ uint64_t gridHash(const int8_t* grid) {
     return h;
 }
 
-// Equal keys: the same future for the same keys. Without the countdown, states that differ only
-// in when their holes close count as one, the earliest: far fewer states, at some loss.
-uint64_t stateKey(const PlayState& s, bool withCountdown = true) {
-    uint64_t h = mix(gridHash(s.grid), static_cast<uint16_t>(s.x) | static_cast<uint32_t>(s.y) << 16);
+// The gold still lying.
+uint64_t goldKey(const PlayState& s) {
+    uint64_t h = 7;
+    for (int i = 0; i < 1024; ++i) {
+        if (s.grid[i] == Gold) {
+            h = mix(h, static_cast<uint64_t>(i));
+        }
+    }
+    return h;
+}
+
+uint64_t positionWord(const PlayState& s) {
+    return static_cast<uint16_t>(s.x) | static_cast<uint32_t>(static_cast<uint16_t>(s.y)) << 16;
+}
+
+// States with equal keys count as one, the earliest. Only the exact key promises the same
+// future; the coarser ones trade that for far fewer states, and the route found is real anyway.
+uint64_t stateKey(const PlayState& s, StateDetail detail) {
+    if (detail == StateDetail::GoldAndPlace) {
+        return mix(goldKey(s), positionWord(s));
+    }
+    uint64_t h = mix(gridHash(s.grid), positionWord(s));
     for (const HoleCell& hole : s.holes) {
         h = mix(h, static_cast<uint8_t>(hole.x) | static_cast<uint8_t>(hole.y) << 8);
     }
-    return mix(h, s.holes.empty() || !withCountdown ? 0 : s.refillCountdown);
+    bool countdown = detail == StateDetail::Exact && !s.holes.empty();
+    return mix(h, countdown ? s.refillCountdown : 0);
 }
 
 // A rough bound on the updates to the nearest lying gold: 17 a cell across or up, 2 a cell down.
@@ -116,13 +135,8 @@ int updatesToNearestGold(const PlayState& s) {
 
 // The gold still lying and the player's cell: states alike for the choice of the beam.
 uint64_t progressKey(const PlayState& s) {
-    uint64_t h = 7;
-    for (int i = 0; i < 1024; ++i) {
-        if (s.grid[i] == Gold) {
-            h = mix(h, static_cast<uint64_t>(i));
-        }
-    }
-    return mix(h, static_cast<uint64_t>(s.x / 16) << 8 | static_cast<uint64_t>((s.y + 16) / 16));
+    return mix(goldKey(s),
+               static_cast<uint64_t>(s.x / 16) << 8 | static_cast<uint64_t>((s.y + 16) / 16));
 }
 
 // True when the player's next update reads the keys: standing still and held where he is.
@@ -222,7 +236,7 @@ void Searcher::offer(PlayState&& state) {
         return;
     }
     size_t taken = static_cast<size_t>(goldTotal - state.goldLeft);
-    uint64_t key = stateKey(state);
+    uint64_t key = stateKey(state, StateDetail::Exact);
     auto found = layerIndex[taken].find(key);
     if (found == layerIndex[taken].end()) {
         layerIndex[taken].emplace(key, layers[taken].size());
@@ -235,12 +249,9 @@ void Searcher::offer(PlayState&& state) {
 // Moves, digs that step into their hole at once, plain digs (to open several cells of a floor),
 // and a wait until the oldest hole closes.
 std::vector<Action> actionsAt(const PlayState& s, bool digs) {
-    std::vector<Action> actions = {{KeyLeft, 1, 0},
-                                   {KeyRight, 1, 0},
-                                   {KeyUp, 1, 0},
-                                   {KeyDown, 1, 0},
-                                   {KeyDigLeft, 1, KeyLeft},
-                                   {KeyDigRight, 1, KeyRight}};
+    std::vector<Action> actions = {
+        {KeyLeft, 1, 0}, {KeyRight, 1, 0},         {KeyUp, 1, 0},
+        {KeyDown, 1, 0}, {KeyDigLeft, 1, KeyLeft}, {KeyDigRight, 1, KeyRight}};
     if (digs) {
         actions.push_back({KeyDigLeft, 1, 0});
         actions.push_back({KeyDigRight, 1, 0});
@@ -271,8 +282,8 @@ Outcome Searcher::runAction(const Action& action, const PlayState& from, int& ti
 // Earliest first from one kept state, until the next gold is taken in enough different ways.
 int Searcher::expandFrom(const PlayState& start, bool digs) {
     std::vector<PlayState> nodes{start};
-    const bool exact = limits.exactHoles;
-    std::unordered_set<uint64_t> seen{stateKey(start, exact)};
+    const StateDetail detail = limits.detail;
+    std::unordered_set<uint64_t> seen{stateKey(start, detail)};
     std::vector<int> digsMade{0};
     std::priority_queue<Candidate, std::vector<Candidate>, std::greater<>> open;
     open.push({start.time, 0});
@@ -300,7 +311,7 @@ int Searcher::expandFrom(const PlayState& start, bool digs) {
             }
             int digsNow = digsMade[index] + (dug ? 1 : 0);
             if (outcome == Outcome::Rest && next.goldLeft == from.goldLeft) {
-                if (!seen.insert(stateKey(next, exact)).second) {
+                if (!seen.insert(stateKey(next, detail)).second) {
                     continue;
                 }
                 open.push({next.time + updatesToNearestGold(next) + limits.digCharge * digsNow,
@@ -373,8 +384,8 @@ SearchResult Searcher::run(int position) {
                              " updates; gold left at";
             for (int i = 0; i < 1024; ++i) {
                 if (best.grid[i] == Gold) {
-                    result.stuckAt += " (" + std::to_string(i / 32) + ", " +
-                                      std::to_string(i % 32) + ")";
+                    result.stuckAt +=
+                        " (" + std::to_string(i / 32) + ", " + std::to_string(i % 32) + ")";
                 }
             }
         }

@@ -8,13 +8,17 @@
 
 // Searches a route that takes all the gold of a level with its enemies removed, before the level
 // time runs out, by playing the game's own code forward from saved states.
+// What tells two states apart in the search: the gold lying and the player's place; also the dug
+// cells; also when the holes close.
+enum class StateDetail { GoldAndPlace, Holes, Exact };
+
 struct SearchLimits {
     int beamWidth = 8;             // states kept for each count of gold taken
     int expansionsPerStart = 3000; // states a search from one kept state may expand
-    int goldPerStart = 4;        // different next golds a search from one kept state looks for
-    int digCharge = 30;          // priority charged for each dig, so that walking is tried first
-    bool exactHoles = false;     // states differ in when their holes close, not only in which
-    bool digFirst = false;       // digs are tried only where walking finds no next gold, unless set
+    int goldPerStart = 4;          // different next golds a search from one kept state looks for
+    int digCharge = 30;            // priority charged for each dig, so that walking is tried first
+    StateDetail detail = StateDetail::GoldAndPlace;
+    bool digFirst = false; // digs are tried only where walking finds no next gold, unless set
 };
 
 struct SearchResult {
