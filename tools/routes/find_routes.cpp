@@ -21,6 +21,17 @@
 
 namespace {
 
+std::string writeRoute(const std::string& levelsDir, const std::string& level,
+                       const std::vector<RouteRun>& runs, const RoutePlay& play) {
+    std::string text = formatRoute(
+        runs, {"Route for " + level + ", found by tools/routes/find_routes.",
+               "Keys held per update, one run a line: L R U D arrows, J K dig left/right, - none,",
+               "joined by +, then the number of updates. Takes all the gold in " +
+                   std::to_string(play.updates) + " of 12000 updates."});
+    return writeWholeFile(levelsDir + "/" + routeFileName(level),
+                          std::vector<uint8_t>(text.begin(), text.end()));
+}
+
 bool wanted(const std::vector<std::string>& names, const std::string& level) {
     if (names.empty()) {
         return true;
@@ -77,6 +88,33 @@ unsigned winningSeed(LevelWorld& world, int position, const std::vector<RouteRun
     return 0;
 }
 
+constexpr unsigned kSeedsSearched = 3;
+
+// A route found with the enemies at a seed, which then also wins without them (the player moves
+// alike; only the enemies can end his run); the seed, or 0.
+unsigned searchWithEnemies(LevelWorld& world, int position, std::vector<RouteRun>& runs) {
+    for (unsigned seed = 1; seed <= kSeedsSearched; ++seed) {
+        SearchLimits limits;
+        limits.withEnemies = true;
+        limits.seed = seed;
+        for (int round = 0; round < 2; ++round) {
+            limits.digFirst = round > 0;
+            limits.detail = round == 0 ? StateDetail::GoldAndPlace : StateDetail::Holes;
+            SearchResult result = searchRoute(world, position, limits);
+            if (!result.found) {
+                continue;
+            }
+            std::srand(seed);
+            bool withEnemies = playRoute(world, position, result.runs, true).won();
+            if (withEnemies && playRoute(world, position, result.runs, false).won()) {
+                runs = result.runs;
+                return seed;
+            }
+        }
+    }
+    return 0;
+}
+
 // Writes enemy-proofs.txt: for each level with enemies, the seed at which its route wins.
 int findEnemyProofs(LevelWorld& world, const ShippedLevels& shipped, const std::string& levelsDir) {
     std::string text =
@@ -99,18 +137,30 @@ int findEnemyProofs(LevelWorld& world, const ShippedLevels& shipped, const std::
         }
         unsigned seed = winningSeed(world, p, route.runs);
         if (seed == 0) {
+            seed = searchWithEnemies(world, p, route.runs);
+            if (seed != 0) {
+                std::string failure = writeRoute(levelsDir, level, route.runs,
+                                                 playRoute(world, p, route.runs, false));
+                if (!failure.empty()) {
+                    std::fprintf(stderr, "find_routes: %s\n", failure.c_str());
+                    return 1;
+                }
+            }
+        }
+        if (seed == 0) {
             std::printf("%-32s %zu enemies: no seed of 1..%u lets the route win\n", level.c_str(),
                         enemies, kSeedsTried);
             continue;
         }
         std::printf("%-32s %zu enemies: the route wins at seed %u\n", level.c_str(), enemies, seed);
         text += level + " " + std::to_string(seed) + "\n";
-    }
-    std::string failure = writeWholeFile(levelsDir + "/enemy-proofs.txt",
-                                         std::vector<uint8_t>(text.begin(), text.end()));
-    if (!failure.empty()) {
-        std::fprintf(stderr, "find_routes: %s\n", failure.c_str());
-        return 1;
+        // Written after each proof: a long search cut short keeps what it has found.
+        std::string failure = writeWholeFile(levelsDir + "/enemy-proofs.txt",
+                                             std::vector<uint8_t>(text.begin(), text.end()));
+        if (!failure.empty()) {
+            std::fprintf(stderr, "find_routes: %s\n", failure.c_str());
+            return 1;
+        }
     }
     return 0;
 }
@@ -180,15 +230,7 @@ int main(int argc, char** argv) {
             unsolved.push_back(level + ": the found route does not replay (tool fault)");
             continue;
         }
-        std::string text = formatRoute(
-            result.runs,
-            {"Route for " + level + ", found by tools/routes/find_routes with the enemies removed.",
-             "Keys held per update, one run a line: L R U D arrows, J K dig left/right, - none,",
-             "joined by +, then the number of updates. Takes all " +
-                 std::to_string(result.goldTotal) + " gold in " + std::to_string(check.updates) +
-                 " of 12000 updates."});
-        std::string failure =
-            writeWholeFile(routePath, std::vector<uint8_t>(text.begin(), text.end()));
+        std::string failure = writeRoute(levelsDir, level, result.runs, check);
         if (!failure.empty()) {
             std::fprintf(stderr, "find_routes: %s\n", failure.c_str());
             return 1;

@@ -5,7 +5,10 @@
 #include "route_play.h"
 #include "tile_kind.h"
 
+#include "enemy.h"
+
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -17,8 +20,8 @@ namespace {
 
 constexpr int kLevelTime = 12000;
 
-// The part of a running level that the player's and the holes' code reads and writes; the scent
-// only steers enemies, so it is left out.
+// The part of a running level that the player's and the holes' code reads and writes, and with
+// enemies their part too; without them the scent steers nothing and is left out.
 struct PlayState {
     int16_t x, y, dx, dy;
     uint8_t steps;
@@ -29,7 +32,10 @@ struct PlayState {
     std::vector<HoleCell> holes;
     uint8_t refillCountdown;
     int32_t goldLeft;
-    int time;      // updates played since the level start
+    std::vector<Enemy> enemies;   // with enemies only: their whole state,
+    std::vector<uint32_t> scent;  // the scent they follow,
+    std::array<char, 128> random; // and the random generator (respawn columns, tile variants)
+    int time;                     // updates played since the level start
     int routeStep; // index in the route arena of the last run that led here, -1 at the start
 };
 
@@ -37,6 +43,10 @@ struct RouteStep {
     int parent;
     RouteRun run;
 };
+
+// The random generator runs on this buffer during a search with enemies: initstate with 128
+// bytes gives the generator and sequence of srand, and the buffer can be saved and put back.
+std::array<char, 128> randomState;
 
 PlayState capture(Game& game, int time, int routeStep) {
     PlayState s;
@@ -53,6 +63,14 @@ PlayState capture(Game& game, int time, int routeStep) {
     s.holes.assign(game.mapSet.holes.begin(), game.mapSet.holes.end());
     s.refillCountdown = game.mapSet.refillCountdown;
     s.goldLeft = game.mapSet.goldLeft;
+    if (!game.enemies.empty()) {
+        for (const Enemy* enemy : game.enemies) {
+            s.enemies.push_back(*enemy);
+        }
+        s.scent.assign(game.mapSet.scent, game.mapSet.scent + 1024);
+        setstate(randomState.data()); // stores the generator's position in its buffer
+        s.random = randomState;
+    }
     s.time = time;
     s.routeStep = routeStep;
     return s;
@@ -73,6 +91,14 @@ void restore(Game& game, const PlayState& s) {
     game.mapSet.refillCountdown = s.refillCountdown;
     game.mapSet.goldLeft = s.goldLeft;
     levelTimer = kLevelTime - s.time;
+    if (!s.enemies.empty()) {
+        for (size_t i = 0; i < s.enemies.size(); ++i) {
+            *game.enemies[i] = s.enemies[i];
+        }
+        std::copy(s.scent.begin(), s.scent.end(), game.mapSet.scent);
+        randomState = s.random;
+        setstate(randomState.data());
+    }
 }
 
 uint64_t mix(uint64_t h, uint64_t v) {
@@ -109,14 +135,22 @@ uint64_t positionWord(const PlayState& s) {
 // future; the coarser ones trade that for far fewer states, and the route found is real anyway.
 uint64_t stateKey(const PlayState& s, StateDetail detail) {
     if (detail == StateDetail::GoldAndPlace) {
-        return mix(goldKey(s), positionWord(s));
+        uint64_t h = mix(goldKey(s), positionWord(s));
+        for (const Enemy& enemy : s.enemies) {
+            h = mix(h, static_cast<uint16_t>(enemy.x) | static_cast<uint32_t>(enemy.y) << 16);
+        }
+        return h;
     }
     uint64_t h = mix(gridHash(s.grid), positionWord(s));
     for (const HoleCell& hole : s.holes) {
         h = mix(h, static_cast<uint8_t>(hole.x) | static_cast<uint8_t>(hole.y) << 8);
     }
     bool countdown = detail == StateDetail::Exact && !s.holes.empty();
-    return mix(h, countdown ? s.refillCountdown : 0);
+    h = mix(h, countdown ? s.refillCountdown : 0);
+    for (const Enemy& enemy : s.enemies) {
+        h = mix(h, static_cast<uint16_t>(enemy.x) | static_cast<uint32_t>(enemy.y) << 16);
+    }
+    return h;
 }
 
 // A rough bound on the updates to the nearest lying gold: 17 a cell across or up, 2 a cell down.
@@ -349,7 +383,11 @@ std::vector<const PlayState*> Searcher::chooseBeam(int goldTaken) {
 }
 
 SearchResult Searcher::run(int position) {
-    world.startLevel(position, false);
+    char* previousRandom = nullptr;
+    if (limits.withEnemies) {
+        previousRandom = initstate(limits.seed, randomState.data(), randomState.size());
+    }
+    world.startLevel(position, limits.withEnemies);
     Game& game = world.play();
     goldTotal = game.goldLeft();
     SearchResult result;
@@ -362,6 +400,9 @@ SearchResult Searcher::run(int position) {
     Outcome outcome = runMacro(world, 0, goldTotal == 0 ? 1 : 0, time);
     if (outcome == Outcome::Dead || outcome == Outcome::OutOfTime) {
         result.stuckAt = "the player dies before he can move";
+        if (previousRandom) {
+            setstate(previousRandom);
+        }
         return result;
     }
     offer(capture(game, time, time > 0 ? addStep(-1, 0, time) : -1));
@@ -394,6 +435,9 @@ SearchResult Searcher::run(int position) {
         layerIndex[static_cast<size_t>(taken)].clear();
     }
     holdKeys(0);
+    if (previousRandom) {
+        setstate(previousRandom);
+    }
     if (haveGoal) {
         result.found = true;
         result.runs = routeOf(goal.routeStep);

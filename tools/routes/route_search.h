@@ -18,6 +18,8 @@ struct SearchLimits {
     int goldPerStart = 4;          // different next golds a search from one kept state looks for
     int digCharge = 30;            // priority charged for each dig, so that walking is tried first
     StateDetail detail = StateDetail::GoldAndPlace;
+    bool withEnemies = false; // search with the level's enemies, the generator seeded so
+    unsigned seed = 1;
     bool digFirst = false; // digs are tried only where walking finds no next gold, unless set
 };
 
