@@ -205,7 +205,7 @@ CWnd::Widgets CDialog::CreateWidgets(QWidget*, const CREATESTRUCT& cs) {
     auto* client = new BridgedWidget<QWidget>(this, frame);
     client->setFixedSize(cs.cx, cs.cy);
     QFont font = QApplication::font();
-    font.setPixelSize(11);
+    font.setPixelSize(10);
     client->setFont(font);
     layout->addWidget(client);
     return {frame, client};
