@@ -71,3 +71,57 @@ find_game_window() {
 screenshot() {
     import -window "${2:-root}" "$1" 2>/dev/null || echo "no screenshot: $1" >&2
 }
+
+# Allegro shows its message box through the xmessage program, a child of the game. Sets box_pid
+# and box_window.
+find_message_box() {
+    box_pid=$(pgrep -P "$game_pid" -x xmessage | head -n 1) || return 1
+    box_window=$(xdotool search --class '^xmessage$' 2>/dev/null | head -n 1)
+    [ -n "$box_window" ]
+}
+
+# press KEY [HOLD]: holds KEY for HOLD seconds (0.1 by default) in one xdotool run, so that the
+# hold does not stretch with the start-up time of a second run; the game polls the key array
+# every 10 ms. Then waits for the menu's key delay to pass.
+press() {
+    xdotool keydown --delay 0 "$1" sleep "${2:-0.1}" keyup --delay 0 "$1"
+    sleep 0.5
+}
+
+# colours FILE X Y WIDTH HEIGHT: the colours found in that area of FILE, one "R G B" a line.
+colours() {
+    convert "$1" -crop "$4x$5+$2+$3" +repage -depth 8 txt:- 2>/dev/null |
+        sed -n 's/^[^(]*(\([0-9]*\),\([0-9]*\),\([0-9]*\)).*/\1 \2 \3/p' | sort -u
+}
+
+# has_colour FILE X Y WIDTH HEIGHT RRGGBB: whether that area of FILE holds the colour, each
+# channel within 4: the datafile's palette keeps 6 bits a channel, so art colours come back
+# rounded.
+has_colour() {
+    colours "$1" "$2" "$3" "$4" "$5" |
+        awk -v r=$((16#${6:0:2})) -v g=$((16#${6:2:2})) -v b=$((16#${6:4:2})) '
+            function near(a, b) { return a - b <= 4 && b - a <= 4 }
+            near($1, r) && near($2, g) && near($3, b) { found = 1 }
+            END { exit !found }'
+}
+
+# expect_colour FILE X Y WIDTH HEIGHT RRGGBB WHAT: fails unless the area holds the colour.
+expect_colour() {
+    has_colour "$1" "$2" "$3" "$4" "$5" "$6" || fail "$7: no #$6 in ${4}x$5+$2+$3 of $1"
+}
+
+# expect_no_colour FILE X Y WIDTH HEIGHT RRGGBB WHAT: fails if the area holds the colour.
+expect_no_colour() {
+    ! has_colour "$1" "$2" "$3" "$4" "$5" "$6" || fail "$7: #$6 in ${4}x$5+$2+$3 of $1"
+}
+
+# user_record NAME SCORE: one 25-byte record of "user.bin": the name padded with NUL bytes to
+# 17, then the score as 8 bytes little-endian.
+user_record() {
+    local name=$1 score=$2 i
+    printf '%s' "$name"
+    head -c $((17 - ${#name})) /dev/zero
+    for ((i = 0; i < 8; i++)); do
+        printf "\\x$(printf %02x $(((score >> (8 * i)) & 255)))"
+    done
+}

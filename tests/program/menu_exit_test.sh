@@ -29,12 +29,6 @@ limit=$(getconf CLK_TCK) # half a core
 echo "CPU time on the menu: $used of $((2 * $(getconf CLK_TCK))) ticks in 2 s"
 [ "$used" -lt "$limit" ] || fail "the game used $used CPU ticks in 2 s (limit $limit): it spins"
 xdotool windowfocus --sync "$window"
-press() {
-    xdotool keydown "$1"
-    sleep 0.1
-    xdotool keyup "$1"
-    sleep 0.5
-}
 press Down
 press Down
 press j

@@ -15,12 +15,6 @@ if [ -n "$dat_tool" ]; then
 fi
 start_krambolt "$krambolt" "$out"
 
-# Allegro shows its message box through the xmessage program, a child of the game.
-find_message_box() {
-    box_pid=$(pgrep -P "$game_pid" -x xmessage | head -n 1) || return 1
-    box_window=$(xdotool search --class '^xmessage$' 2>/dev/null | head -n 1)
-    [ -n "$box_window" ]
-}
 if ! wait_for 20 find_message_box; then
     screenshot "$out/screen.png"
     fail "no message box; see $out"
