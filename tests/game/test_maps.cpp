@@ -1,5 +1,7 @@
 #include "test_maps.h"
 
+#include "level_text.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -10,34 +12,7 @@
 namespace test_maps {
 
 int kindOfChar(char c) {
-    switch (c) {
-    case '.':
-        return 0;
-    case '#':
-        return 1;
-    case 'H':
-        return 2;
-    case '-':
-        return 3;
-    case '$':
-        return 4;
-    case 'P':
-        return 5;
-    case 'E':
-        return 6;
-    default:
-        break;
-    }
-    if (c >= '7' && c <= '9') {
-        return c - '0';
-    }
-    if (c >= 'A' && c <= 'F') {
-        return c - 'A' + 10;
-    }
-    if (c >= 'a' && c <= 'f') {
-        return c - 'a' + 10;
-    }
-    return -1;
+    return cellOfChar(c);
 }
 
 MapCells mapFromRows(const std::vector<std::string>& rows) {
