@@ -15,6 +15,7 @@ readonly map_box_x=355 map_box_y=20
 # start_plinder PROGRAM DIR: starts the editor in DIR/run, output to DIR/plinder.log; sets
 # editor_pid. The editor is stopped when the test ends, however it ends.
 start_plinder() {
+    wait_for_display
     (cd "$2/run" && exec "$1") >"$2/plinder.log" 2>&1 &
     editor_pid=$!
     trap stop_programs EXIT

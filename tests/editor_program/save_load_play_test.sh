@@ -79,10 +79,7 @@ cp "$data/assets.dat" "$out/run/"
 cp "$map_file" "$out/run/maps.bin"
 start_krambolt "$krambolt" "$out"
 trap stop_programs EXIT
-if ! wait_for 60 find_game_window; then
-    screenshot "$out/game_screen.png"
-    fail "no window titled Krambolt; see $out"
-fi
+wait_for_game_window 60 "$out"
 # A new menu reads no key in its first 200 ms; give a slow start time to settle.
 sleep 2
 kill -0 "$game_pid" 2>/dev/null || fail "krambolt ended on its menu; see $out/krambolt.log"

@@ -30,9 +30,19 @@ fresh_artefacts() {
 # start_krambolt PROGRAM DIR: starts the game in DIR/run, output to DIR/krambolt.log; sets
 # game_pid. The game is stopped when the test ends, however it ends.
 start_krambolt() {
+    wait_for_display
     (cd "$2/run" && exec "$1") >"$2/krambolt.log" 2>&1 &
     game_pid=$!
     trap stop_krambolt EXIT
+}
+
+# wait_for_display: the X server answers a client, so that a failed start is the program's own.
+wait_for_display() {
+    wait_for 10 display_answers || fail "the X server $DISPLAY does not answer"
+}
+
+display_answers() {
+    xdpyinfo >/dev/null 2>&1
 }
 
 stop_krambolt() {
@@ -65,6 +75,45 @@ find_game_window() {
         fi
     done
     return 1
+}
+
+# wait_for_game_window SECONDS DIR: waits for find_game_window, giving up early if the game ends.
+# On failure it reports what the game and the X server were doing, then fails.
+wait_for_game_window() {
+    if wait_for "$1" window_or_ended && [ -n "${window:-}" ]; then
+        return 0
+    fi
+    screenshot "$2/screen.png"
+    report_game_state "$2"
+    fail "no window titled Krambolt within $1 s; see $2"
+}
+
+window_or_ended() {
+    window=
+    find_game_window || not_running
+}
+
+# report_game_state DIR: the game's log, its processes and threads, and the X server's windows,
+# on stderr so that a test run's output holds them.
+report_game_state() {
+    {
+        echo "--- $1/krambolt.log:"
+        cat "$1/krambolt.log" 2>/dev/null || true
+        if not_running; then
+            local status=0
+            wait "$game_pid" || status=$?
+            echo "--- krambolt ended with exit code $status"
+        else
+            echo "--- krambolt is running:"
+            ps -o pid,stat,etime,time,args --ppid "$game_pid" -p "$game_pid" || true
+            if command -v gdb >/dev/null; then
+                timeout 30 gdb -p "$game_pid" -batch -ex 'thread apply all bt' 2>&1 |
+                    grep -E '^(Thread|#)' || true
+            fi
+        fi
+        echo "--- windows of $DISPLAY:"
+        xwininfo -root -tree 2>&1 | head -n 40 || true
+    } >&2
 }
 
 # screenshot FILE [WINDOW]: the window, or the whole screen.

@@ -14,7 +14,7 @@ cp "$data/assets.dat" "$out/run/"
 } >"$out/run/maps.bin"
 start_krambolt "$krambolt" "$out"
 
-wait_for 20 find_game_window || fail "no window titled Krambolt; see $out"
+wait_for_game_window 20 "$out"
 # A new menu reads no key in its first 200 ms; each handled key blocks the next 150 ms.
 sleep 1
 screenshot "$out/menu.png" "$window"

@@ -28,7 +28,7 @@ done >"$out/user.before"
 cp "$out/user.before" "$out/run/user.bin"
 start_krambolt "$krambolt" "$out"
 
-wait_for 20 find_game_window || fail "no window titled Krambolt; see $out"
+wait_for_game_window 20 "$out"
 xdotool mousemove --window "$window" 256 264
 xdotool windowfocus --sync "$window"
 sleep 1

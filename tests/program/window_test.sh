@@ -11,10 +11,7 @@ if [ -f "$data/maps.bin" ]; then
 fi
 start_krambolt "$krambolt" "$out"
 
-if ! wait_for 20 find_game_window; then
-    screenshot "$out/screen.png"
-    fail "no window titled Krambolt; see $out"
-fi
+wait_for_game_window 20 "$out"
 xwininfo -id "$window" >"$out/window.txt"
 sleep 0.5
 screenshot "$out/window.png" "$window"
