@@ -45,7 +45,9 @@ private:
     bool m_ready = false;
 };
 
-void BM_EditorLoad(benchmark::State& state) {
+// Runs pass on a fresh map file's worth of bytes once an iteration; a pass gives what failed,
+// or nullptr. Every pass counts as one map file moved.
+template <typename Pass> void timeFilePasses(benchmark::State& state, Pass pass) {
     EditorFiles files;
     if (!files.ready()) {
         state.SkipWithError("cannot write a map file in a scratch directory");
@@ -53,36 +55,36 @@ void BM_EditorLoad(benchmark::State& state) {
     }
     for (auto _ : state) {
         std::vector<std::uint8_t> bytes(MapFileCodec::kFileSize);
-        if (!MapFileTransfer::readWhole(files.path(), MapFileTransfer::FileBytes(bytes))) {
-            state.SkipWithError("cannot open the map file");
+        if (const char* failure = pass(files, bytes)) {
+            state.SkipWithError(failure);
             break;
         }
-        MapFileCodec::decode(MapFileTransfer::ConstFileBytes(bytes), files.cells());
-        benchmark::ClobberMemory();
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
                             static_cast<int64_t>(MapFileCodec::kFileSize));
     reportTickShare(state);
 }
+
+void BM_EditorLoad(benchmark::State& state) {
+    timeFilePasses(state, [](EditorFiles& files, std::vector<std::uint8_t>& bytes) -> const char* {
+        if (!MapFileTransfer::readWhole(files.path(), MapFileTransfer::FileBytes(bytes))) {
+            return "cannot open the map file";
+        }
+        MapFileCodec::decode(MapFileTransfer::ConstFileBytes(bytes), files.cells());
+        benchmark::ClobberMemory();
+        return nullptr;
+    });
+}
 BENCHMARK(BM_EditorLoad)->UseRealTime();
 
 void BM_EditorSave(benchmark::State& state) {
-    EditorFiles files;
-    if (!files.ready()) {
-        state.SkipWithError("cannot write a map file in a scratch directory");
-        return;
-    }
-    for (auto _ : state) {
-        std::vector<std::uint8_t> bytes(MapFileCodec::kFileSize);
+    timeFilePasses(state, [](EditorFiles& files, std::vector<std::uint8_t>& bytes) -> const char* {
         MapFileCodec::encode(files.cells(), MapFileTransfer::FileBytes(bytes));
         if (!MapFileTransfer::replaceWith(files.path(), MapFileTransfer::ConstFileBytes(bytes))) {
-            state.SkipWithError("cannot open the map file for writing");
-            break;
+            return "cannot open the map file for writing";
         }
-    }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
-                            static_cast<int64_t>(MapFileCodec::kFileSize));
-    reportTickShare(state);
+        return nullptr;
+    });
 }
 BENCHMARK(BM_EditorSave)->UseRealTime();
 

@@ -11,3 +11,13 @@ CString ErrorText::naming(const wchar_t* pattern, const CString& fileName) {
     }
     return CString(std::move(text));
 }
+
+CString ErrorText::forCause(int cause, std::span<const CauseText> texts, const wchar_t* fallback,
+                            const CString& fileName) {
+    for (const CauseText& text : texts) {
+        if (text.cause == cause) {
+            return naming(text.pattern, fileName);
+        }
+    }
+    return naming(fallback, fileName);
+}

@@ -4,6 +4,28 @@
 
 #include <cerrno>
 
+namespace {
+
+constexpr ErrorText::CauseText kCauseTexts[] = {
+    {CFileException::fileNotFound, L"%1 was not found."},
+    {CFileException::badPath, L"%1 contains an invalid path."},
+    {CFileException::tooManyOpenFiles,
+     L"%1 could not be opened because there are too many open files."},
+    {CFileException::accessDenied, L"Access to %1 was denied."},
+    {CFileException::invalidFile, L"An invalid file handle was associated with %1."},
+    {CFileException::removeCurrentDir,
+     L"%1 could not be removed because it is the current directory."},
+    {CFileException::directoryFull, L"%1 could not be created because the directory is full."},
+    {CFileException::badSeek, L"Seek failed on %1"},
+    {CFileException::hardIO, L"A hardware I/O error was reported while accessing %1."},
+    {CFileException::sharingViolation, L"A sharing violation occurred while accessing %1."},
+    {CFileException::lockViolation, L"A locking violation occurred while accessing %1."},
+    {CFileException::diskFull, L"Disk full while accessing %1."},
+    {CFileException::endOfFile, L"An attempt was made to access %1 past its end."},
+};
+
+} // namespace
+
 CFileException::CFileException(int cause, LONG osError, LPCTSTR fileName)
     : m_cause(cause), m_lOsError(osError), m_strFileName(fileName) {}
 
@@ -45,43 +67,9 @@ void CFileException::ThrowOsError(LONG osError, LPCTSTR fileName) {
 }
 
 CString CFileException::GetErrorMessage() const {
-    switch (m_cause) {
-    case fileNotFound:
-        return ErrorText::naming(L"%1 was not found.", m_strFileName);
-    case badPath:
-        return ErrorText::naming(L"%1 contains an invalid path.", m_strFileName);
-    case tooManyOpenFiles:
-        return ErrorText::naming(L"%1 could not be opened because there are too many open files.",
-                                 m_strFileName);
-    case accessDenied:
-        return ErrorText::naming(L"Access to %1 was denied.", m_strFileName);
-    case invalidFile:
-        return ErrorText::naming(L"An invalid file handle was associated with %1.", m_strFileName);
-    case removeCurrentDir:
-        return ErrorText::naming(L"%1 could not be removed because it is the current directory.",
-                                 m_strFileName);
-    case directoryFull:
-        return ErrorText::naming(L"%1 could not be created because the directory is full.",
-                                 m_strFileName);
-    case badSeek:
-        return ErrorText::naming(L"Seek failed on %1", m_strFileName);
-    case hardIO:
-        return ErrorText::naming(L"A hardware I/O error was reported while accessing %1.",
-                                 m_strFileName);
-    case sharingViolation:
-        return ErrorText::naming(L"A sharing violation occurred while accessing %1.",
-                                 m_strFileName);
-    case lockViolation:
-        return ErrorText::naming(L"A locking violation occurred while accessing %1.",
-                                 m_strFileName);
-    case diskFull:
-        return ErrorText::naming(L"Disk full while accessing %1.", m_strFileName);
-    case endOfFile:
-        return ErrorText::naming(L"An attempt was made to access %1 past its end.", m_strFileName);
-    default:
-        return ErrorText::naming(L"An unexpected file error occurred while accessing %1.",
-                                 m_strFileName);
-    }
+    return ErrorText::forCause(m_cause, kCauseTexts,
+                               L"An unexpected file error occurred while accessing %1.",
+                               m_strFileName);
 }
 
 BOOL CFileException::GetErrorMessage(CString& message) const {

@@ -1,4 +1,5 @@
 #include "headless_media.h"
+#include "level_pack.h"
 #include "level_world.h"
 #include "map_file.h"
 #include "route_play.h"

@@ -12,17 +12,6 @@ constexpr int RECORD_BYTES = 512;
 constexpr int RECORDS = 256;
 constexpr int LEVELS_MAX = RECORDS - 1; // the game needs a record without a start to end its list
 
-bool readText(const std::string& path, std::string& text) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        return false;
-    }
-    std::ostringstream content;
-    content << in.rdbuf();
-    text = content.str();
-    return !in.bad();
-}
-
 std::string directoryOf(const std::string& path) {
     size_t slash = path.find_last_of('/');
     return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
@@ -44,7 +33,7 @@ void encodeRecord(const LevelCells& cells, uint8_t* record) {
 LevelPack packLevels(const std::string& orderPath) {
     LevelPack pack;
     std::string order;
-    if (!readText(orderPath, order)) {
+    if (!readWholeText(orderPath, order)) {
         pack.error = orderPath + ": cannot be read";
         return pack;
     }
@@ -65,7 +54,7 @@ LevelPack packLevels(const std::string& orderPath) {
         }
         std::string path = directoryOf(orderPath) + name;
         std::string text;
-        if (!readText(path, text)) {
+        if (!readWholeText(path, text)) {
             pack.error = where + "level file " + path + " cannot be read";
             return pack;
         }
@@ -83,6 +72,17 @@ LevelPack packLevels(const std::string& orderPath) {
     }
     pack.ok = true;
     return pack;
+}
+
+bool readWholeText(const std::string& path, std::string& text) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        return false;
+    }
+    std::ostringstream content;
+    content << in.rdbuf();
+    text = content.str();
+    return !in.bad();
 }
 
 std::string writeWholeFile(const std::string& path, const std::vector<uint8_t>& bytes) {

@@ -19,6 +19,9 @@ struct LevelPack {
 // lines starting with ';' are skipped.
 LevelPack packLevels(const std::string& orderPath);
 
+// Reads the whole file at path into text, byte for byte; false when it cannot be read.
+bool readWholeText(const std::string& path, std::string& text);
+
 // Replaces path by a complete new file holding bytes (written beside it, then renamed);
 // returns an empty string or what failed.
 std::string writeWholeFile(const std::string& path, const std::vector<uint8_t>& bytes);

@@ -2,7 +2,6 @@
 
 #include "level_pack.h"
 
-#include <fstream>
 #include <sstream>
 
 ShippedLevels readShippedLevels(const std::string& levelsDir) {
@@ -41,15 +40,4 @@ std::string routeFileName(const std::string& levelFile) {
         stem.resize(stem.size() - 4);
     }
     return stem + ".route";
-}
-
-bool readWholeText(const std::string& path, std::string& text) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        return false;
-    }
-    std::ostringstream content;
-    content << in.rdbuf();
-    text = content.str();
-    return !in.bad();
 }

@@ -16,5 +16,3 @@ ShippedLevels readShippedLevels(const std::string& levelsDir);
 
 // "01-first-steps.txt" gives "01-first-steps.route".
 std::string routeFileName(const std::string& levelFile);
-
-bool readWholeText(const std::string& path, std::string& text);
