@@ -1,10 +1,10 @@
 #include "file_test_support.h"
 
+#include "../support/file_faults.h"
+
 #include <gtest/gtest.h>
 
 #include <csignal>
-#include <fstream>
-#include <iterator>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -33,14 +33,11 @@ std::size_t ScratchDirectory::entryCount() const {
 }
 
 void writeFile(const fs::path& file, const FileContent& content) {
-    std::ofstream out(file, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(content.data()),
-              static_cast<std::streamsize>(content.size()));
+    file_faults::writeBytes(file, content);
 }
 
 FileContent readFile(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    return file_faults::readBytes(file);
 }
 
 FileContent patternedContent(std::size_t size) {

@@ -9,8 +9,6 @@
 #include "plinder_dialog_fixture.h"
 
 #include <csignal>
-#include <cstdio>
-#include <fcntl.h>
 #include <map>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -19,17 +17,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A procfs file that only takes writes; its own permission check refuses reading even to root.
-const char* const writeOnlyProcFile = "/proc/sys/vm/compact_memory";
-
-bool opensForReading(const char* path) {
-    int fd = ::open(path, O_RDONLY);
-    if (fd < 0) {
-        return false;
-    }
-    ::close(fd);
-    return true;
-}
+using file_faults::opensForReading;
+using file_faults::writeOnlyProcFile;
 
 // Every file under a directory with its bytes; directories as empty entries.
 std::map<fs::path, FileContent> snapshot(const fs::path& directory) {
@@ -147,26 +136,13 @@ TEST_P(PlinderFileFault, GivesItsMessageAndKeepsTheDataAndTheFiles) {
 INSTANTIATE_TEST_SUITE_P(, PlinderFileFault, testing::ValuesIn(fileFaults),
                          [](const auto& info) { return std::string(info.param.name); });
 
-void stopHere(int) {
-    std::raise(SIGSTOP);
-}
-
-// A save in a child whose files may not grow past bytesWritten: the write that passes the
-// limit raises SIGXFSZ, whose handler stops the child inside its save.
+// A save in a child whose files may not grow past bytesWritten, stopped inside its write.
 pid_t startSaveStoppedInsideItsWrite(const fs::path& file, rlim_t bytesWritten) {
-    std::fflush(nullptr);
-    pid_t pid = fork();
-    if (pid != 0) {
-        return pid;
-    }
-    std::signal(SIGXFSZ, stopHere);
-    rlimit limit{};
-    getrlimit(RLIMIT_FSIZE, &limit);
-    limit.rlim_cur = bytesWritten;
-    setrlimit(RLIMIT_FSIZE, &limit);
-    FileContent bytes(MapFileCodec::kFileSize, 0x55);
-    MapFileTransfer::replaceWith(CString(file.wstring()), MapFileTransfer::ConstFileBytes(bytes));
-    _exit(0);
+    return file_faults::startStoppedAtFileSizeLimit(bytesWritten, [&file] {
+        FileContent bytes(MapFileCodec::kFileSize, 0x55);
+        MapFileTransfer::replaceWith(CString(file.wstring()),
+                                     MapFileTransfer::ConstFileBytes(bytes));
+    });
 }
 
 class PlinderKilledMidSave : public testing::TestWithParam<rlim_t> {

@@ -42,15 +42,13 @@ stop_process() {
 
 # viewable_window_named NAME: sets found to a mapped window of the editor whose name is NAME.
 viewable_window_named() {
-    local candidate
-    for candidate in $(xdotool search --pid "$editor_pid" --name . 2>/dev/null); do
-        if [ "$(xdotool getwindowname "$candidate" 2>/dev/null)" = "$1" ] &&
-            xwininfo -id "$candidate" 2>/dev/null | grep -q 'Map State: IsViewable'; then
-            found=$candidate
-            return 0
-        fi
-    done
-    return 1
+    local window
+    window=$(first_viewable_named "$1" < <(editor_windows)) || return 1
+    found=$window
+}
+
+editor_windows() {
+    xdotool search --pid "$editor_pid" --name . 2>/dev/null
 }
 
 # find_dialog: sets dialog to the editor's main window once it is shown with its first caption,
@@ -178,9 +176,8 @@ menu_command() {
 # find_other_window: sets found to a shown window of the editor other than its dialog.
 find_other_window() {
     local candidate
-    for candidate in $(xdotool search --pid "$editor_pid" --name . 2>/dev/null); do
-        if [ "$candidate" != "$dialog" ] &&
-            xwininfo -id "$candidate" 2>/dev/null | grep -q 'Map State: IsViewable'; then
+    for candidate in $(editor_windows); do
+        if [ "$candidate" != "$dialog" ] && is_viewable "$candidate"; then
             found=$candidate
             return 0
         fi

@@ -1,15 +1,13 @@
 // A "maps.bin" that cannot serve as a map file stops the start of a run with its message and
 // exit code 1, before the high scores are read, so "user.bin" and "maps.bin" stay as they were.
+#include "../support/file_faults.h"
 #include "game.h"
 #include "test_maps.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <fcntl.h>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <set>
 #include <string>
 #include <sys/stat.h>
@@ -20,41 +18,15 @@ namespace {
 
 namespace fs = std::filesystem;
 
-using Bytes = std::vector<uint8_t>;
-
 const char* const notFound = "^maps\\.bin not found!$";
 const char* const invalid = "^Invalid map file\\.$";
 
-// A procfs file that only takes writes; its own permission check refuses reading even to root.
-const char* const writeOnlyProcFile = "/proc/sys/vm/compact_memory";
-
-void writeBytes(const fs::path& path, const Bytes& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()),
-              static_cast<std::streamsize>(bytes.size()));
-}
-
-Bytes readBytes(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-std::set<std::string> directoryListing() {
-    std::set<std::string> names;
-    for (const fs::directory_entry& entry : fs::directory_iterator(".")) {
-        names.insert(entry.path().filename().string());
-    }
-    return names;
-}
-
-bool opensForReading(const char* path) {
-    int fd = ::open(path, O_RDONLY);
-    if (fd < 0) {
-        return false;
-    }
-    ::close(fd);
-    return true;
-}
+using file_faults::Bytes;
+using file_faults::directoryListing;
+using file_faults::opensForReading;
+using file_faults::readBytes;
+using file_faults::writeBytes;
+using file_faults::writeOnlyProcFile;
 
 Bytes oneMap() {
     return test_maps::encodeMaps({test_maps::mapFromRows({"P$$"})});

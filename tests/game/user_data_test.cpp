@@ -7,9 +7,8 @@
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <optional>
+#include <set>
 #include <string>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -21,13 +20,15 @@ namespace {
 
 namespace fs = std::filesystem;
 
-using Bytes = std::vector<uint8_t>;
-
 const char* const saveError = "Error saving high scores";
 
+using file_faults::Bytes;
+using file_faults::directoryListing;
 using file_faults::makeUnwritable;
+using file_faults::readBytes;
 using file_faults::rootReason;
 using file_faults::setImmutable;
+using file_faults::writeBytes;
 
 Bytes record(const std::string& nameField, uint64_t score) {
     Bytes bytes(nameField.begin(), nameField.end());
@@ -63,25 +64,6 @@ std::vector<ScoreEntry> otherBestFirst() {
         records.push_back({1000 * k + 7, "Player " + std::to_string(k)});
     }
     return records;
-}
-
-void writeBytes(const fs::path& path, const Bytes& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()),
-              static_cast<std::streamsize>(bytes.size()));
-}
-
-Bytes readBytes(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-std::vector<std::string> directoryListing() {
-    std::vector<std::string> names;
-    for (const fs::directory_entry& entry : fs::directory_iterator(".")) {
-        names.push_back(entry.path().filename().string());
-    }
-    return names;
 }
 
 class UserDataFile : public ::testing::Test {
@@ -120,7 +102,7 @@ TEST_F(UserDataFile, NoFileGivesTheDefaultsAndSavesThemBestFirst) {
     ASSERT_EQ(saved.size(), 250u);
     EXPECT_EQ(Bytes(saved.begin(), saved.begin() + 25), record("Krambolt", 2500));
     EXPECT_EQ(Bytes(saved.end() - 25, saved.end()), record("Krambolt", 250));
-    EXPECT_EQ(directoryListing(), std::vector<std::string>{"user.bin"});
+    EXPECT_EQ(directoryListing(), std::set<std::string>{"user.bin"});
 }
 
 TEST_F(UserDataFile, ReadOnlyFileGivesTheDefaultsAndStaysUnchanged) {
@@ -134,7 +116,7 @@ TEST_F(UserDataFile, ReadOnlyFileGivesTheDefaultsAndStaysUnchanged) {
     table->insert({99999, "Winner"});
     EXPECT_EQ(endOfRun(), saveError);
     EXPECT_EQ(readBytes("user.bin"), old);
-    EXPECT_EQ(directoryListing(), std::vector<std::string>{"user.bin"});
+    EXPECT_EQ(directoryListing(), std::set<std::string>{"user.bin"});
 }
 
 TEST_F(UserDataFile, LongerFileIsReadForItsFirst250BytesAndRewrittenAs250) {
@@ -250,7 +232,7 @@ TEST_P(UserDataSaveFailure, LeavesTheOldFileByteForByteAndShowsTheMessage) {
     GetParam().release(scratch.path());
     EXPECT_EQ(message, saveError);
     EXPECT_EQ(readBytes("user.bin"), old);
-    EXPECT_EQ(directoryListing(), std::vector<std::string>{"user.bin"});
+    EXPECT_EQ(directoryListing(), std::set<std::string>{"user.bin"});
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -270,28 +252,13 @@ TEST_F(UserDataFile, UserFileThatIsADirectoryGivesTheDefaultsAndTheMessage) {
 // Where a save killed in the middle of its write is stopped: the bytes of the new file written.
 class UserDataKilledMidSave : public UserDataFile, public ::testing::WithParamInterface<rlim_t> {};
 
-void stopHere(int) {
-    std::raise(SIGSTOP);
-}
-
-// A run in a child that reads the table, enters a score and saves at its end; the write that
-// passes the size limit raises SIGXFSZ, whose handler stops the child inside its save.
+// A run in a child that reads the table, enters a score and saves at its end, stopped inside
+// its save.
 pid_t startRunStoppedInsideItsSave(rlim_t bytesWritten) {
-    std::fflush(nullptr);
-    pid_t pid = fork();
-    if (pid != 0) {
-        return pid;
-    }
-    std::signal(SIGXFSZ, stopHere);
-    rlimit limit{};
-    getrlimit(RLIMIT_FSIZE, &limit);
-    limit.rlim_cur = bytesWritten;
-    setrlimit(RLIMIT_FSIZE, &limit);
-    {
+    return file_faults::startStoppedAtFileSizeLimit(bytesWritten, [] {
         UserData table;
         table.insert({99999, "Winner"});
-    }
-    _exit(0);
+    });
 }
 
 TEST_P(UserDataKilledMidSave, LeavesTheOldFileWhole) {
@@ -307,9 +274,10 @@ TEST_P(UserDataKilledMidSave, LeavesTheOldFileWhole) {
         waitpid(run, &status, 0);
         return;
     }
-    std::vector<std::string> names = directoryListing();
+    std::set<std::string> names = directoryListing();
     ASSERT_EQ(names.size(), 2u) << "user.bin and the new file being written";
-    fs::path written = names[0] == "user.bin" ? names[1] : names[0];
+    names.erase("user.bin");
+    fs::path written = *names.begin();
     EXPECT_EQ(fs::file_size(written), GetParam());
 
     ASSERT_EQ(kill(run, SIGKILL), 0);

@@ -66,15 +66,28 @@ wait_for_exit() {
 # Sets window to the game's window once it is shown and titled "Krambolt". xdotool matches
 # names without regard to case, and the window is first named after the program.
 find_game_window() {
+    local shown
+    shown=$(first_viewable_named Krambolt < <(xdotool search --name '^Krambolt$' 2>/dev/null)) ||
+        return 1
+    window=$shown
+}
+
+# first_viewable_named NAME: of the window ids on its input, prints the first that is shown and
+# named exactly NAME; fails if there is none.
+first_viewable_named() {
     local candidate
-    for candidate in $(xdotool search --name '^Krambolt$' 2>/dev/null); do
-        if [ "$(xdotool getwindowname "$candidate" 2>/dev/null)" = Krambolt ] &&
-            xwininfo -id "$candidate" 2>/dev/null | grep -q 'Map State: IsViewable'; then
-            window=$candidate
+    while read -r candidate; do
+        if [ "$(xdotool getwindowname "$candidate" 2>/dev/null)" = "$1" ] &&
+            is_viewable "$candidate"; then
+            echo "$candidate"
             return 0
         fi
     done
     return 1
+}
+
+is_viewable() {
+    xwininfo -id "$1" 2>/dev/null | grep -q 'Map State: IsViewable'
 }
 
 # wait_for_game_window SECONDS DIR: waits for find_game_window, giving up early if the game ends.
@@ -127,6 +140,28 @@ find_message_box() {
     box_pid=$(pgrep -P "$game_pid" -x xmessage | head -n 1) || return 1
     box_window=$(xdotool search --class '^xmessage$' 2>/dev/null | head -n 1)
     [ -n "$box_window" ]
+}
+
+# expect_fatal_message DIR MESSAGE: the game shows MESSAGE in its message box over its open
+# window, and once the box is dismissed with Return ends with exit code 1. Keeps the message,
+# a screenshot and the X server's windows in DIR.
+expect_fatal_message() {
+    local out=$1 message=$2
+    if ! wait_for 20 find_message_box; then
+        screenshot "$out/screen.png"
+        fail "no message box; see $out"
+    fi
+    tr '\0' '\n' <"/proc/$box_pid/cmdline" >"$out/message.txt"
+    sleep 0.3
+    screenshot "$out/screen.png"
+    xwininfo -root -tree >"$out/windows.txt"
+    grep -qxF "$message" "$out/message.txt" || fail "message box does not say \"$message\""
+    grep -q ' 512x528+' "$out/windows.txt" || fail "the game window is not open behind the message"
+
+    xdotool windowfocus --sync "$box_window"
+    xdotool key Return
+    wait_for_exit 10
+    [ "$game_status" = 1 ] || fail "exit code $game_status, not 1"
 }
 
 # press KEY [HOLD]: holds KEY for HOLD seconds (0.1 by default) in one xdotool run, so that the

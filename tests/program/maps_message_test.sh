@@ -20,20 +20,6 @@ done >"$out/user.before"
 cp "$out/user.before" "$out/run/user.bin"
 start_krambolt "$krambolt" "$out"
 
-if ! wait_for 20 find_message_box; then
-    screenshot "$out/screen.png"
-    fail "no message box; see $out"
-fi
-tr '\0' '\n' <"/proc/$box_pid/cmdline" >"$out/message.txt"
-sleep 0.3
-screenshot "$out/screen.png"
-xwininfo -root -tree >"$out/windows.txt"
-grep -qxF "$message" "$out/message.txt" || fail "message box does not say \"$message\""
-grep -q ' 512x528+' "$out/windows.txt" || fail "the game window is not open behind the message"
-
-xdotool windowfocus --sync "$box_window"
-xdotool key Return
-wait_for_exit 10
-[ "$game_status" = 1 ] || fail "exit code $game_status, not 1"
+expect_fatal_message "$out" "$message"
 cmp "$out/user.before" "$out/run/user.bin" || fail "user.bin was changed"
 echo "\"$message\" shown, exit code 1, user.bin untouched"

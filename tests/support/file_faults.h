@@ -1,19 +1,63 @@
 #pragma once
 
 // Ways to make a file operation fail that hold even for root, shared by the game's and the
-// editor's tests: the immutable flag, which no one writes past, and a limit on the size of the
-// files this process writes, which cuts a write short as a full disk does.
+// editor's tests: the immutable flag, which no one writes past, a file that refuses reading even
+// to root, and a limit on the size of the files this process writes, which cuts a write short as
+// a full disk does. With them the whole-file reads and writes that check what a fault left.
 
 #include <csignal>
+#include <cstdint>
+#include <cstdio>
 #include <fcntl.h>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <linux/fs.h>
+#include <set>
+#include <string>
 #include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace file_faults {
+
+using Bytes = std::vector<std::uint8_t>;
+
+// Replaces the file with exactly these bytes.
+inline void writeBytes(const std::filesystem::path& path, const Bytes& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
+}
+
+inline Bytes readBytes(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The names in a directory, in an order that does not depend on the file system.
+inline std::set<std::string> directoryListing(const std::filesystem::path& directory = ".") {
+    std::set<std::string> names;
+    for (const std::filesystem::directory_entry& entry :
+         std::filesystem::directory_iterator(directory)) {
+        names.insert(entry.path().filename().string());
+    }
+    return names;
+}
+
+// A procfs file that only takes writes; its own permission check refuses reading even to root.
+inline const char* const writeOnlyProcFile = "/proc/sys/vm/compact_memory";
+
+inline bool opensForReading(const char* path) {
+    int fd = ::open(path, O_RDONLY);
+    if (fd < 0) {
+        return false;
+    }
+    ::close(fd);
+    return true;
+}
 
 // Sets or clears the immutable flag; false where the file system or the process's privileges
 // do not allow it.
@@ -56,6 +100,28 @@ inline void liftFileSizeLimit() {
     unlimited.rlim_cur = unlimited.rlim_max;
     setrlimit(RLIMIT_FSIZE, &unlimited);
     std::signal(SIGXFSZ, SIG_DFL);
+}
+
+inline void stopHere(int) {
+    std::raise(SIGSTOP);
+}
+
+// Runs work in a child process whose files may not grow past maxBytes and returns the child's
+// id: the write that passes the limit raises SIGXFSZ, whose handler stops the child there, so
+// that the parent sees what that write left.
+template <typename Work> pid_t startStoppedAtFileSizeLimit(rlim_t maxBytes, Work work) {
+    std::fflush(nullptr);
+    pid_t pid = fork();
+    if (pid != 0) {
+        return pid;
+    }
+    std::signal(SIGXFSZ, stopHere);
+    rlimit limit{};
+    getrlimit(RLIMIT_FSIZE, &limit);
+    limit.rlim_cur = maxBytes;
+    setrlimit(RLIMIT_FSIZE, &limit);
+    work();
+    _exit(0);
 }
 
 } // namespace file_faults
