@@ -11,13 +11,16 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <grp.h>
 #include <iterator>
 #include <linux/fs.h>
+#include <pwd.h>
 #include <set>
 #include <string>
 #include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -122,6 +125,41 @@ template <typename Work> pid_t startStoppedAtFileSizeLimit(rlim_t maxBytes, Work
     setrlimit(RLIMIT_FSIZE, &limit);
     work();
     _exit(0);
+}
+
+// The user that permission cases run as: nobody when this process is root, for whom mode bits
+// stop nothing; otherwise this process's own user.
+struct OrdinaryUser {
+    uid_t uid;
+    gid_t gid;
+};
+
+inline OrdinaryUser ordinaryUser() {
+    if (geteuid() != 0) {
+        return {geteuid(), getegid()};
+    }
+    const passwd* nobody = getpwnam("nobody");
+    return nobody ? OrdinaryUser{nobody->pw_uid, nobody->pw_gid} : OrdinaryUser{65534, 65534};
+}
+
+// Runs work (returning an exit code) in a child process that has switched to ordinaryUser(),
+// and returns that code; -1 when the child could not switch or did not exit normally. The
+// files that work touches must be reachable by that user (chown them to ordinaryUser()).
+template <typename Work> int runAsOrdinaryUser(Work work) {
+    OrdinaryUser user = ordinaryUser();
+    std::fflush(nullptr);
+    pid_t pid = fork();
+    if (pid == 0) {
+        bool switched = geteuid() != 0 || (setgroups(0, nullptr) == 0 && setgid(user.gid) == 0 &&
+                                           setuid(user.uid) == 0);
+        _exit(switched ? work() : 255);
+    }
+    int status = 0;
+    if (pid < 0 || waitpid(pid, &status, 0) != pid || !WIFEXITED(status) ||
+        WEXITSTATUS(status) == 255) {
+        return -1;
+    }
+    return WEXITSTATUS(status);
 }
 
 } // namespace file_faults
