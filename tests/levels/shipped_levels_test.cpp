@@ -1,3 +1,4 @@
+#include "enemy_ways.h"
 #include "level_pack.h"
 #include "map_file.h"
 #include "map_set.h"
@@ -72,6 +73,61 @@ TEST(ShippedLevelsTest, EveryLevelIsAFullGridWithAStart) {
         EXPECT_EQ(starts, 1) << name;
     }
 }
+
+std::string listed(const std::vector<int>& columns) {
+    std::string text;
+    for (int column : columns) {
+        text += " " + std::to_string(column);
+    }
+    return text;
+}
+
+// A crushed enemy comes back in row 0, in a random column 0..30: none of them may hold it in a
+// brick or send it where it can never get back into play.
+TEST(ShippedLevelsTest, CrushedEnemiesComeBackIntoPlay) {
+    std::vector<std::string> names = shippedLevelNames();
+    ASSERT_FALSE(names.empty());
+    for (const std::string& name : names) {
+        std::vector<int> stuck = EnemyWays(mapFromRows(gridRows(name))).stuckComebackColumns();
+        EXPECT_TRUE(stuck.empty()) << name << ": enemies coming back in row 0, column"
+                                   << listed(stuck) << " stay out of play";
+    }
+}
+
+struct ComebackCase {
+    const char* name;
+    std::string topRow;
+    std::string secondRow;
+    std::vector<int> stuck;
+};
+
+void PrintTo(const ComebackCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class EnemyWaysTest : public ::testing::TestWithParam<ComebackCase> {};
+
+// Two rows over a full floor, the outer walls in columns 0 and 31; the hall beside the notch
+// holds an enemy start.
+TEST_P(EnemyWaysTest, FindsTheComebackColumnsOutOfPlay) {
+    const ComebackCase& c = GetParam();
+    std::vector<std::string> rows = {c.topRow, c.secondRow, std::string(32, '#')};
+    EXPECT_EQ(EnemyWays(mapFromRows(rows)).stuckComebackColumns(), c.stuck);
+}
+
+const std::string openTop = std::string(31, '.') + "#";
+const std::string hall = "#P" + std::string(29, '.') + "#";
+const std::string notch = "#P....#.#....E" + std::string(17, '.') + "#";
+const std::string notchWithLadder = "#P....#H#....E" + std::string(17, '.') + "#";
+
+INSTANTIATE_TEST_SUITE_P(
+    Maps, EnemyWaysTest,
+    ::testing::Values(ComebackCase{"OpenTopRow", openTop, hall, {}},
+                      ComebackCase{"BrickInTheWallTop", "#" + openTop.substr(1), hall, {0}},
+                      // Next to the notch the enemy can still walk into it.
+                      ComebackCase{"NotchItCannotLeave", openTop, notch, {6, 7, 8}},
+                      ComebackCase{"NotchWithALadderOut", openTop, notchWithLadder, {}}),
+    [](const ::testing::TestParamInfo<ComebackCase>& info) { return info.param.name; });
 
 // Packing the text levels and decoding them with the game's reader gives the cells of the texts.
 TEST(ShippedLevelsTest, PackedFileDecodesToTheTextCells) {
