@@ -2,6 +2,22 @@
 
 #include "tile_kind.h"
 
+namespace {
+
+// The records in order, each asked for only once the one before it was a map: nextRecord()
+// gives the next whole record or null when the source ends (or fails) inside it.
+template <typename NextRecord> int readMapList(NextRecord nextRecord, int8_t (*maps)[MAP_CELLS]) {
+    for (int m = 0; m < MAP_RECORDS_MAX; ++m) {
+        const uint8_t* record = nextRecord();
+        if (!record || !decodeMapRecord(record, maps[m])) {
+            return m;
+        }
+    }
+    return 0;
+}
+
+} // namespace
+
 bool decodeMapRecord(const uint8_t* record, int8_t* cells) {
     bool hasStart = false;
     for (int k = 0; k < MAP_RECORD_BYTES; ++k) {
@@ -17,14 +33,21 @@ bool decodeMapRecord(const uint8_t* record, int8_t* cells) {
 }
 
 int decodeMapFile(const uint8_t* bytes, size_t size, int8_t (*maps)[MAP_CELLS]) {
-    for (int m = 0; m < MAP_RECORDS_MAX; ++m) {
-        size_t offset = static_cast<size_t>(m) * MAP_RECORD_BYTES;
-        if (size < offset + MAP_RECORD_BYTES) {
-            return m;
+    size_t offset = 0;
+    auto nextRecord = [&]() -> const uint8_t* {
+        if (size - offset < MAP_RECORD_BYTES) {
+            return nullptr;
         }
-        if (!decodeMapRecord(bytes + offset, maps[m])) {
-            return m;
-        }
-    }
-    return 0;
+        offset += MAP_RECORD_BYTES;
+        return bytes + offset - MAP_RECORD_BYTES;
+    };
+    return readMapList(nextRecord, maps);
+}
+
+int readMapFile(std::FILE* file, int8_t (*maps)[MAP_CELLS]) {
+    uint8_t record[MAP_RECORD_BYTES];
+    auto nextRecord = [&]() -> const uint8_t* {
+        return std::fread(record, 1, sizeof record, file) == sizeof record ? record : nullptr;
+    };
+    return readMapList(nextRecord, maps);
 }

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 
 // The map file: no header, records of 512 bytes, two cells a byte. Byte g * 32 + y of a record
 // holds cell (2g, y) in its high nibble and cell (2g + 1, y) in its low nibble.
@@ -18,3 +19,7 @@ bool decodeMapRecord(const uint8_t* record, int8_t* cells);
 // file is refused (no first map, or all of the first 256 records are maps). Only the first
 // 256 records are ever looked at.
 int decodeMapFile(const uint8_t* bytes, size_t size, int8_t (*maps)[MAP_CELLS]);
+
+// The same list read from an open file one record at a time: nothing after the record that ends
+// the list is asked for. The file should be unbuffered, or stdio reads ahead of the records.
+int readMapFile(std::FILE* file, int8_t (*maps)[MAP_CELLS]);

@@ -10,7 +10,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <vector>
 
 namespace {
 
@@ -30,14 +29,6 @@ int cellIndex(int x, int y) {
     std::exit(1);
 }
 
-// The first 256 records at most: nothing after them can belong to the list.
-std::vector<uint8_t> readMapFileHead(std::FILE* file) {
-    std::vector<uint8_t> bytes(MAP_FILE_BYTES);
-    size_t size = std::fread(bytes.data(), 1, bytes.size(), file);
-    bytes.resize(size);
-    return bytes;
-}
-
 } // namespace
 
 MapSet::MapSet() : holes(), spawns() {
@@ -46,9 +37,11 @@ MapSet::MapSet() : holes(), spawns() {
     if (!file) {
         refuse("maps.bin not found!");
     }
-    std::vector<uint8_t> bytes = readMapFileHead(file);
+    // Unbuffered, so that stdio takes no bytes past the record that ends the list (a pipe or a
+    // device would give them up for nothing).
+    std::setvbuf(file, nullptr, _IONBF, 0);
+    mapCount = static_cast<uint8_t>(readMapFile(file, maps));
     std::fclose(file);
-    mapCount = static_cast<uint8_t>(decodeMapFile(bytes.data(), bytes.size(), maps));
     if (mapCount == 0) {
         refuse("Invalid map file.");
     }

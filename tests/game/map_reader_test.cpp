@@ -5,11 +5,16 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <chrono>
 #include <cstdio>
+#include <fcntl.h>
 #include <functional>
+#include <future>
 #include <memory>
 #include <random>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -163,6 +168,33 @@ TEST(MapRecordTest, ReaderKeepsTheCellsOfTheFile) {
     EXPECT_EQ(mapSet.maps[0][31 * 32 + 31], PlayerStart);
     EXPECT_EQ(mapSet.maps[0][2 * 32 + 1], Gold);
     EXPECT_EQ(mapSet.maps[0][3 * 32 + 1], 15);
+}
+
+// "maps.bin" as a pipe that stays open: two maps, the record that ends the list, then one more
+// record. A reader that asks for more than the list needs either waits for data that never comes
+// or takes the last record out of the pipe.
+TEST(MapReaderPipeTest, ReadsNothingAfterTheRecordThatEndsTheList) {
+    ScratchDir scratch;
+    ASSERT_EQ(mkfifo("maps.bin", 0600), 0);
+    // Both ends in one descriptor: the reader's open does not wait, and the pipe never ends.
+    int pipe = open("maps.bin", O_RDWR | O_NONBLOCK);
+    ASSERT_GE(pipe, 0);
+    std::vector<uint8_t> bytes = encodeMaps({mapWithStart(0), mapWithStart(1), MapCells{}});
+    std::vector<uint8_t> after = recordsWithStart(1);
+    bytes.insert(bytes.end(), after.begin(), after.end());
+    ASSERT_EQ(write(pipe, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+
+    auto reading = std::async(std::launch::async, [] { return std::make_unique<MapSet>(); });
+    if (reading.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
+        close(pipe); // ends the pipe, so that the reader returns and the test can end
+        reading.wait();
+        FAIL() << "the reader waited for bytes after the record that ends the list";
+    }
+    EXPECT_EQ(reading.get()->mapCount, 2);
+    std::vector<uint8_t> left(bytes.size());
+    ssize_t leftSize = read(pipe, left.data(), left.size());
+    close(pipe);
+    EXPECT_EQ(leftSize, static_cast<ssize_t>(after.size())) << "errno " << errno;
 }
 
 // Random files of every size around the record limits: the count always describes a valid list.
