@@ -38,13 +38,13 @@ bool MapFileTransfer::readWhole(const CString& path, FileBytes bytes) {
 bool MapFileTransfer::replaceWith(const CString& path, ConstFileBytes bytes) {
     FileReplacement replacement(localPath(path));
     if (!replacement.isReady()) {
-        if (replacement.newFileRefused()) {
-            CFileException::ThrowOsError(replacement.newFileError(), path);
+        if (replacement.error() != 0) {
+            CFileException::ThrowOsError(replacement.error(), path);
         }
         return false;
     }
     CFile file;
-    if (!file.Open(widePath(replacement.newPath()), CFile::modeCreate | CFile::modeWrite)) {
+    if (!file.Open(widePath(replacement.writePath()), CFile::modeCreate | CFile::modeWrite)) {
         return false;
     }
     file.SetFilePath(path);

@@ -17,6 +17,7 @@ public:
     // False when the file cannot be opened; a short file or a read error raises.
     static bool readWhole(const CString& path, FileBytes bytes);
     // False when the file cannot be opened for writing; a write error raises, and the file keeps
-    // its old content.
+    // its old content. The file is the one that a symbolic link finally names, and keeps its
+    // owner, group, mode and hard links.
     static bool replaceWith(const CString& path, ConstFileBytes bytes);
 };

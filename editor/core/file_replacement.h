@@ -1,39 +1,54 @@
 #pragma once
 
-#include <string>
+#include "previous_contents.h"
 
-// Replaces a file only by a complete new one: the new content goes to a fresh file in the same
-// directory, which takes the target's name in one rename once it is written and closed. Until
-// then the target keeps its old content; an uncommitted new file is removed on destruction.
+#include <memory>
+#include <string>
+#include <sys/stat.h>
+
+// Puts new content in place of a file the way its user set it up. The path is followed through
+// symbolic links to the file it finally names, and that file is the one replaced; the links stay.
+// Normally the content goes to a new file with a short name of its own in the same directory,
+// given the old file's owner, group and mode, which takes the file's name in one rename once it
+// is written and closed: until then the file keeps its old content. Where a rename would lose
+// what the user set up (a file with more than one hard link, an owner or group this process may
+// not give, a directory that takes no new file), the content is written into the file itself,
+// whose previous bytes are kept and written back when the write does not complete.
 class FileReplacement {
 public:
-    explicit FileReplacement(std::string targetPath);
+    explicit FileReplacement(const std::string& path);
+    // Without a commit the new file is removed, or the file written in place gets its previous
+    // bytes back.
     ~FileReplacement();
     FileReplacement(const FileReplacement&) = delete;
     FileReplacement& operator=(const FileReplacement&) = delete;
 
-    // False when the target could not be opened for writing or no new file could be made
-    // beside it; then nothing was touched.
-    bool isReady() const { return !m_newPath.empty(); }
-    const std::string& newPath() const { return m_newPath; }
+    // False when nothing may be written; then nothing was touched.
+    bool isReady() const { return !m_writePath.empty(); }
+    // When not ready although the file accepts writes, the cause to report (errno); 0 when the
+    // file cannot be opened for writing, which ends a save silently.
+    int error() const { return m_error; }
+
+    // The file the content goes to, to be opened emptied: the new file, or the target itself.
+    const std::string& writePath() const { return m_writePath; }
+    bool writesInPlace() const { return m_previous != nullptr; }
+    // The file that the path finally names.
     const std::string& targetPath() const { return m_targetPath; }
 
-    // True when the target exists and accepts writes but no new file could be made beside it
-    // (a directory that refuses new files): a direct write would have worked, so this is an
-    // error to report, with errno left by the failed creation in newFileError().
-    bool newFileRefused() const { return m_newFileError != 0; }
-    int newFileError() const { return m_newFileError; }
-
-    // Moves the new file onto the target; false with errno set when the rename fails.
+    // Once the content is written, flushed and closed: moves the new file onto the target and
+    // puts the directory onto the disk. False with errno set when that fails.
     bool commit();
 
 private:
-    static bool targetAcceptsWrites(const std::string& path);
-    static unsigned modeForNewFile(const std::string& targetPath);
-    void createNewFile();
+    static bool opensForWriting(const std::string& path);
+    void prepare();
+    bool createNewFile(const struct stat* old);
+    void writeInPlace();
+    bool syncDirectory() const;
 
     std::string m_targetPath;
-    std::string m_newPath;
+    std::string m_writePath;
+    std::unique_ptr<PreviousContents> m_previous;
     bool m_committed = false;
-    int m_newFileError = 0;
+    int m_error = 0;
 };

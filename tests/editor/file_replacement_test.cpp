@@ -1,4 +1,5 @@
 #include "file_replacement.h"
+#include "link_target.h"
 
 #include <gtest/gtest.h>
 
@@ -44,8 +45,8 @@ TEST_F(FileReplacementTest, CommitPutsTheNewContentInPlaceOfTheOld) {
     {
         FileReplacement replacement(target);
         ASSERT_TRUE(replacement.isReady());
-        EXPECT_EQ(fs::path(replacement.newPath()).parent_path(), m_dir);
-        write(replacement.newPath(), "new content");
+        EXPECT_EQ(fs::path(replacement.writePath()).parent_path(), m_dir);
+        write(replacement.writePath(), "new content");
         EXPECT_EQ(read(target), "old");
         EXPECT_TRUE(replacement.commit());
     }
@@ -60,7 +61,7 @@ TEST_F(FileReplacementTest, WithoutCommitTheOldFileStaysAndTheNewOneGoes) {
     {
         FileReplacement replacement(target);
         ASSERT_TRUE(replacement.isReady());
-        write(replacement.newPath(), "half");
+        write(replacement.writePath(), "half");
     }
     EXPECT_EQ(read(target), "old");
     EXPECT_EQ(entries(), 1u);
@@ -70,7 +71,7 @@ TEST_F(FileReplacementTest, CreatesATargetThatDoesNotExistYet) {
     std::string target = path("fresh.bin");
     FileReplacement replacement(target);
     ASSERT_TRUE(replacement.isReady());
-    write(replacement.newPath(), "x");
+    write(replacement.writePath(), "x");
     EXPECT_TRUE(replacement.commit());
     EXPECT_EQ(read(target), "x");
 }
@@ -82,6 +83,79 @@ TEST_F(FileReplacementTest, IsNotReadyWhereNothingCanBeWritten) {
         EXPECT_FALSE(replacement.isReady()) << target;
     }
     EXPECT_EQ(entries(), 0u);
+}
+
+TEST_F(FileReplacementTest, TheNewFileHasAShortNameOfItsOwn) {
+    std::string target = path(std::string(255, 'm').c_str());
+    for (bool exists : {false, true}) {
+        if (exists) {
+            write(target, "old");
+        }
+        FileReplacement replacement(target);
+        ASSERT_TRUE(replacement.isReady()) << exists;
+        EXPECT_FALSE(replacement.writesInPlace());
+        EXPECT_EQ(fs::path(replacement.writePath()).parent_path(), m_dir);
+        EXPECT_LT(fs::path(replacement.writePath()).filename().string().size(), 20u);
+    }
+}
+
+TEST_F(FileReplacementTest, AFileWithASecondNameIsWrittenInPlaceAndGetsItsBytesBack) {
+    std::string target = path("maps.bin");
+    write(target, "old bytes");
+    fs::create_hard_link(target, path("other.bin"));
+    {
+        FileReplacement replacement(target);
+        ASSERT_TRUE(replacement.isReady());
+        EXPECT_TRUE(replacement.writesInPlace());
+        EXPECT_EQ(replacement.writePath(), target);
+        write(target, "the start of a longer new content");
+    }
+    EXPECT_EQ(read(target), "old bytes");
+    EXPECT_EQ(read(path("other.bin")), "old bytes");
+    EXPECT_EQ(entries(), 2u);
+}
+
+TEST_F(FileReplacementTest, LinksThatGoRoundAreNoFileToWrite) {
+    fs::create_symlink("b.bin", path("a.bin"));
+    fs::create_symlink("a.bin", path("b.bin"));
+    FileReplacement replacement(path("a.bin"));
+    EXPECT_FALSE(replacement.isReady());
+    EXPECT_EQ(replacement.error(), 0);
+    EXPECT_EQ(entries(), 2u);
+}
+
+class LinkTargetTest : public FileReplacementTest {};
+
+TEST_F(LinkTargetTest, FollowsEveryLinkToTheFileItFinallyNames) {
+    fs::create_directories(m_dir / "links");
+    fs::create_directories(m_dir / "store");
+    write(path("store/real.bin"), "x");
+    fs::create_symlink("../store/real.bin", path("links/relative.bin"));
+    fs::create_symlink(path("store/real.bin"), path("absolute.bin"));
+    fs::create_symlink("links/relative.bin", path("chain.bin"));
+    fs::create_symlink("store/new.bin", path("dangling.bin"));
+    struct Case {
+        std::string link;
+        std::string target;
+    } cases[] = {
+        {path("store/real.bin"), path("store/real.bin")},
+        {path("links/relative.bin"), path("links/../store/real.bin")},
+        {path("absolute.bin"), path("store/real.bin")},
+        {path("chain.bin"), path("links/../store/real.bin")},
+        {path("dangling.bin"), path("store/new.bin")},
+        {path("missing.bin"), path("missing.bin")},
+        {"plain.bin", "plain.bin"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(linkTarget(c.link), c.target) << c.link;
+    }
+}
+
+TEST_F(LinkTargetTest, LinksThatGoRoundNameNoFile) {
+    fs::create_symlink("self.bin", path("self.bin"));
+    errno = 0;
+    EXPECT_EQ(linkTarget(path("self.bin")), "");
+    EXPECT_EQ(errno, ELOOP);
 }
 
 } // namespace

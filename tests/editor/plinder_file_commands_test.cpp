@@ -207,26 +207,40 @@ TEST_F(PlinderFileCommands, LoadingKeepsTheMapNumberShown) {
     });
 }
 
+// Written to a new file, or in place into a file with a second name, which gets its previous
+// bytes back; those fit below the limit, so that putting them back is not cut short too.
 TEST_F(PlinderFileCommands, ASaveThatFailsPartWayKeepsTheOldFileNameAndMark) {
-    fs::path file = m_scratch.path("maps.bin");
-    FileContent old = patternedContent(MapFileCodec::kFileSize);
-    writeFile(file, old);
+    struct Case {
+        const char* name;
+        const char* secondName;
+    } cases[] = {{"maps.bin", nullptr}, {"linked.bin", "other.bin"}};
+    FileContent old = patternedContent(9000);
     run([&] {
-        makeUnsavedChanges();
-        MessageBoxAnswer box(QMessageBox::Ok);
-        {
-            FileSizeLimit limit(10000);
-            save(file);
+        for (const Case& c : cases) {
+            fs::path file = m_scratch.path(c.name);
+            writeFile(file, old);
+            if (c.secondName != nullptr) {
+                fs::create_hard_link(file, m_scratch.path(c.secondName));
+            }
+            makeUnsavedChanges();
+            MessageBoxAnswer box(QMessageBox::Ok);
+            {
+                FileSizeLimit limit(10000);
+                save(file);
+            }
+            EXPECT_TRUE(box.answered()) << c.name;
+            EXPECT_EQ(box.text, QString("Disk full while accessing %1.").arg(qt(file)));
+            EXPECT_EQ(box.icon, QMessageBox::Critical);
+            EXPECT_EQ(caption(), unsavedCaption());
+            EXPECT_TRUE(m_dialog.m_view.m_modified);
+            EXPECT_FALSE(m_dialog.ended());
+            EXPECT_EQ(readFile(file), old) << c.name;
+            if (c.secondName != nullptr) {
+                EXPECT_EQ(readFile(m_scratch.path(c.secondName)), old);
+            }
         }
-        EXPECT_TRUE(box.answered());
-        EXPECT_EQ(box.text, QString("Disk full while accessing %1.").arg(qt(file)));
-        EXPECT_EQ(box.icon, QMessageBox::Critical);
-        EXPECT_EQ(caption(), unsavedCaption());
-        EXPECT_TRUE(m_dialog.m_view.m_modified);
-        EXPECT_FALSE(m_dialog.ended());
     });
-    EXPECT_EQ(readFile(file), old);
-    EXPECT_EQ(m_scratch.entryCount(), 1u);
+    EXPECT_EQ(m_scratch.entryCount(), 3u);
 }
 
 } // namespace

@@ -30,22 +30,11 @@ std::map<fs::path, FileContent> snapshot(const fs::path& directory) {
     return files;
 }
 
-// The directory "locked" takes no new file and lets none go; the map file in it stays writable.
-fs::path lockedDirectory(const ScratchDirectory& scratch, bool withMapFile) {
+// The directory "locked" takes no new file and lets none go.
+fs::path saveANewFileInAReadOnlyDirectory(const ScratchDirectory& scratch) {
     fs::path directory = scratch.path("locked");
     fs::create_directory(directory);
-    if (withMapFile) {
-        writeFile(directory / "maps.bin", patternedContent(MapFileCodec::kFileSize));
-    }
     return file_faults::makeUnwritable(directory, 0555) ? directory / "maps.bin" : fs::path();
-}
-
-fs::path saveOverAFileInAReadOnlyDirectory(const ScratchDirectory& scratch) {
-    return lockedDirectory(scratch, true);
-}
-
-fs::path saveANewFileInAReadOnlyDirectory(const ScratchDirectory& scratch) {
-    return lockedDirectory(scratch, false);
 }
 
 // For root a procfs file without read permission, which root cannot pass; for anyone else a
@@ -82,8 +71,6 @@ void PrintTo(const FileFault& fault, std::ostream* out) {
 
 // A directory is no case here: the file dialog opens it instead of returning it.
 const FileFault fileFaults[] = {
-    {"SaveOverAFileInAReadOnlyDirectory", ID_MAP_SAVE, saveOverAFileInAReadOnlyDirectory,
-     "Access to %1 was denied."},
     {"SaveANewFileInAReadOnlyDirectory", ID_MAP_SAVE, saveANewFileInAReadOnlyDirectory, nullptr},
     {"LoadAFileThatCannotBeOpened", ID_MAP_LOAD, loadAFileThatCannotBeOpened, nullptr},
     {"LoadAFileWhoseReadFails", ID_MAP_LOAD, loadAFileWhoseReadFails,
