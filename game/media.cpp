@@ -1,6 +1,7 @@
 #include "media.h"
 
 #include "main_loop.h"
+#include "shown_frame.h"
 
 #include <cstdlib>
 
@@ -72,6 +73,7 @@ Media::Media() {
 }
 
 Media::~Media() {
+    forgetShownFrame();
     destroy_bitmap(backBuffer);
     destroy_bitmap(levelLayer);
     unload_datafile(assets);
@@ -79,6 +81,5 @@ Media::~Media() {
 }
 
 void flip() {
-    blit(backBuffer, screen, 0, 0, 0, 0, 512, 528);
-    clear_bitmap(backBuffer);
+    showAndClear(backBuffer, levelLayer, screen);
 }

@@ -33,5 +33,6 @@ public:
 // True when the first ASSET_COUNT objects of data have the types the game reads them as.
 bool followsAssetTable(const DATAFILE* data);
 
-// Shows the frame composed on the back buffer and clears it.
+// Shows the frame composed on the back buffer and clears it. Only what differs from the
+// window's picture is sent to the window.
 void flip();
