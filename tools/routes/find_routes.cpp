@@ -89,19 +89,34 @@ unsigned winningSeed(LevelWorld& world, int position, const std::vector<RouteRun
 }
 
 constexpr unsigned kSeedsSearched = 3;
+constexpr int kEnemyRounds = 6;
+
+// Each pair of rounds looks wider than the one before: first walks, then digs first with the
+// holes told apart.
+SearchLimits enemySearchLimits(unsigned seed, int round) {
+    SearchLimits limits;
+    limits.withEnemies = true;
+    limits.seed = seed;
+    limits.digFirst = round % 2 == 1;
+    limits.detail = round % 2 == 0 ? StateDetail::GoldAndPlace : StateDetail::Holes;
+    for (int wider = 0; wider < round / 2; ++wider) {
+        limits.beamWidth *= 4;
+        limits.expansionsPerStart *= 4;
+        limits.goldPerStart *= 2;
+    }
+    return limits;
+}
 
 // A route found with the enemies at a seed, which then also wins without them (the player moves
-// alike; only the enemies can end his run); the seed, or 0.
+// alike; only the enemies can end his run); the seed, or 0. Every seed is tried in a round
+// before the next, wider round.
 unsigned searchWithEnemies(LevelWorld& world, int position, std::vector<RouteRun>& runs) {
-    for (unsigned seed = 1; seed <= kSeedsSearched; ++seed) {
-        SearchLimits limits;
-        limits.withEnemies = true;
-        limits.seed = seed;
-        for (int round = 0; round < 2; ++round) {
-            limits.digFirst = round > 0;
-            limits.detail = round == 0 ? StateDetail::GoldAndPlace : StateDetail::Holes;
-            SearchResult result = searchRoute(world, position, limits);
+    for (int round = 0; round < kEnemyRounds; ++round) {
+        for (unsigned seed = 1; seed <= kSeedsSearched; ++seed) {
+            SearchResult result = searchRoute(world, position, enemySearchLimits(seed, round));
             if (!result.found) {
+                std::printf("  round %d, seed %u: took %d of %d gold at best; %s\n", round, seed,
+                            result.goldTakenBest, result.goldTotal, result.stuckAt.c_str());
                 continue;
             }
             std::srand(seed);
