@@ -36,5 +36,11 @@ public:
     }
 
 protected:
-    bool event(QEvent* e) override { return deliver(this, e) || Base::event(e); }
+    bool event(QEvent* e) override {
+        const bool handled = deliver(this, e) || Base::event(e);
+        // A move reaches one window, never its parent as well.
+        if (e->type() == QEvent::MouseMove)
+            e->accept();
+        return handled;
+    }
 };

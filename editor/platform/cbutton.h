@@ -13,6 +13,8 @@ public:
     void Click();
 
 protected:
+    // A push button keeps the moves while it is held; a group box takes no mouse at all.
+    bool capturesWhilePressed() const override { return true; }
     Widgets CreateWidgets(QWidget* parentClient, const CREATESTRUCT& cs) override;
     void PresentText() override;
 };

@@ -11,6 +11,8 @@ public:
     virtual BOOL Create(DWORD style, const RECT& rect, CWnd* parent, UINT id);
 
 protected:
+    // Selecting with the pointer keeps the moves in the box.
+    bool capturesWhilePressed() const override { return true; }
     LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     Widgets CreateWidgets(QWidget* parentClient, const CREATESTRUCT& cs) override;
     void PresentText() override;

@@ -26,6 +26,8 @@ public:
     void Step(bool up, int size = 1);
 
 protected:
+    // An arrow keeps the moves while it is held.
+    bool capturesWhilePressed() const override { return true; }
     LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     Widgets CreateWidgets(QWidget* parentClient, const CREATESTRUCT& cs) override;
 

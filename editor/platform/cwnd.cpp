@@ -44,6 +44,21 @@ unsigned packCoordinate(int value) {
     return unsigned(std::uint16_t(std::int16_t(limited)));
 }
 
+LPARAM packedPosition(QPoint at) {
+    return MAKELPARAM(packCoordinate(at.x()), packCoordinate(at.y()));
+}
+
+// The window whose client area lies under the pointer; none over a window's frame or menu bar,
+// or over no window of the layer.
+CWnd* windowUnderPointer(QPoint global) {
+    for (QWidget* widget = QApplication::widgetAt(global); widget;
+         widget = widget->parentWidget()) {
+        if (CWnd* wnd = CWnd::FromHandle(widget))
+            return wnd->clientWidget() == widget ? wnd : nullptr;
+    }
+    return nullptr;
+}
+
 void deleteWidget(QWidget* widget) {
     if (!widget)
         return;
@@ -273,10 +288,21 @@ bool CWnd::deliverQtEvent(QWidget* widget, QEvent* event) {
         if (widget != m_client)
             return false;
         const auto* mouse = static_cast<QMouseEvent*>(event);
-        const QPoint at = mouse->position().toPoint();
+        if (mouse->buttons() != Qt::NoButton && !capturesWhilePressed()) {
+            // Qt hands every move to the widget pressed until the release; a window without
+            // the capture lets the move go to the window under the pointer instead.
+            CWnd* under = windowUnderPointer(mouse->globalPosition().toPoint());
+            if (under != this) {
+                if (under)
+                    under->SendMessage(WM_MOUSEMOVE, mouseFlags(*mouse),
+                                       packedPosition(under->m_client->mapFromGlobal(
+                                           mouse->globalPosition().toPoint())));
+                return true;
+            }
+        }
         message = WM_MOUSEMOVE;
         wParam = mouseFlags(*mouse);
-        lParam = MAKELPARAM(packCoordinate(at.x()), packCoordinate(at.y()));
+        lParam = packedPosition(mouse->position().toPoint());
         break;
     }
     case QEvent::Close:

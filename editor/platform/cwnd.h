@@ -101,6 +101,10 @@ protected:
     virtual Widgets CreateWidgets(QWidget* parentClient, const CREATESTRUCT& cs);
     // Shows the window's text on its widget.
     virtual void PresentText();
+    // Whether the window keeps the pointer's moves while a button pressed on it is held, as
+    // the controls that capture the mouse do. Other windows let each move go to the window
+    // under the pointer.
+    virtual bool capturesWhilePressed() const { return false; }
     // Tells the parent of a control's notification with WM_COMMAND.
     void NotifyParent(UINT code);
     const CString& windowText() const { return m_text; }

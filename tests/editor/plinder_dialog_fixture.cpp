@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 
 void PlinderDialogTest::SetUpTestSuite() {
     ensureEditorApplication();
@@ -77,6 +78,26 @@ void PlinderDialogTest::stepTileSpinner(bool up, int size) {
 
 void PlinderDialogTest::command(UINT id) {
     ASSERT_TRUE(m_dialog.TriggerMenuItem(id));
+}
+
+namespace {
+
+QPoint inWindow(const CplinderDlg& dialog, QPoint at) {
+    return dialog.clientWidget()->mapTo(dialog.GetSafeHwnd(), at);
+}
+
+} // namespace
+
+void PlinderDialogTest::pointerPress(QPoint at, Qt::MouseButton button) {
+    QTest::mousePress(m_dialog.GetSafeHwnd()->windowHandle(), button, {}, inWindow(m_dialog, at));
+}
+
+void PlinderDialogTest::pointerMove(QPoint at) {
+    QTest::mouseMove(m_dialog.GetSafeHwnd()->windowHandle(), inWindow(m_dialog, at));
+}
+
+void PlinderDialogTest::pointerRelease(QPoint at, Qt::MouseButton button) {
+    QTest::mouseRelease(m_dialog.GetSafeHwnd()->windowHandle(), button, {}, inWindow(m_dialog, at));
 }
 
 COLORREF PlinderDialogTest::viewPixel(int x, int y) {

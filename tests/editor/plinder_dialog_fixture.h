@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QPoint>
 #include <QString>
 #include <functional>
 
@@ -30,6 +31,10 @@ protected:
     void pressKey(int id, int key);
     void stepTileSpinner(bool up, int size = 1);
     void command(UINT id);
+    // The pointer as the window system reports it, at a point of the dialog's client pixels.
+    void pointerPress(QPoint at, Qt::MouseButton button = Qt::LeftButton);
+    void pointerMove(QPoint at);
+    void pointerRelease(QPoint at, Qt::MouseButton button = Qt::LeftButton);
     // The view's picture at a pixel, after painting what waits to be painted.
     COLORREF viewPixel(int x, int y);
 

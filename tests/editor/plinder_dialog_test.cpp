@@ -144,6 +144,39 @@ TEST_F(PlinderDialogTest, UpAndDownInTheTileBoxStepTheTile) {
     });
 }
 
+TEST_F(PlinderDialogTest, AStrokeBegunBesideTheGridPaintsTheCellsItCrosses) {
+    constexpr int kRowFive = 24 + 5 * 8 + 3;
+    run([this] {
+        pointerPress(QPoint(16, kRowFive)); // in the frame "Map", left of the grid
+        for (int x = 0; x < 4; ++x) {
+            pointerMove(QPoint(24 + x * 8 + 3, kRowFive));
+        }
+        EXPECT_EQ(controlText(IDC_STATIC), L"Level 1 - Tile(3,5):0");
+        pointerRelease(QPoint(24 + 3 * 8 + 3, kRowFive));
+        for (int x = 0; x < 4; ++x) {
+            EXPECT_EQ(cell(0, x, 5), 1) << x;
+        }
+        EXPECT_EQ(cell(0, 4, 5), 0);
+        EXPECT_EQ(caption(), L"Plinder - [modified]untitled.bin");
+        EXPECT_EQ(viewPixel(3 * 8 + 3, 5 * 8 + 3), 0x00AAFF);
+    });
+}
+
+TEST_F(PlinderDialogTest, AStrokeThatLeavesTheGridPaintsAgainWhereItComesBack) {
+    run([this] {
+        pointerPress(QPoint(24 + 30 * 8 + 3, 24 + 3));
+        pointerMove(QPoint(24 + 31 * 8 + 3, 24 + 3));
+        pointerMove(QPoint(24 + 256 + 10, 24 + 3)); // over the dialog's surface
+        pointerMove(QPoint(24 + 256 + 10, 24 + 9 * 8 + 3));
+        EXPECT_EQ(controlText(IDC_STATIC), L"Level 1 - Tile(31,0):0");
+        pointerMove(QPoint(24 + 31 * 8 + 3, 24 + 9 * 8 + 3));
+        pointerRelease(QPoint(24 + 31 * 8 + 3, 24 + 9 * 8 + 3));
+        EXPECT_EQ(cell(0, 31, 0), 1);
+        EXPECT_EQ(cell(0, 31, 9), 1);
+        EXPECT_EQ(controlText(IDC_STATIC), L"Level 1 - Tile(31,9):0");
+    });
+}
+
 TEST_F(PlinderDialogTest, NewAnsweredWithCancelChangesNothing) {
     run([this] {
         paintCell(0, 4, 5, 3);
