@@ -1,40 +1,86 @@
 #!/usr/bin/env bash
-# The real game's CPU use as a share of one core, under Xvfb: ten seconds at the menu, then ten
-# seconds of play after J starts a game, from utime + stime in /proc/PID/stat. The game runs in
-# a scratch directory with the build's "assets.dat" and "maps.bin"; nobody steers the player.
-# Usage: cpu_use.sh [BUILD_DIR] (default build); MEASURE_SECONDS sets each measurement (10).
+# The real game's CPU use beside the platform floor (bench/platform_floor: the game's own set-up
+# and main loop, drawing nothing), both at once, each on an Xvfb of its own. For each phase
+# (menu: the game at its menu; play: after J has started a game, nobody steering) it reads the
+# CPU time of the game, of the floor and of their two X servers from /proc/PID/stat over the
+# same seconds, and reports each as a share of one core, and the game's total (process + X
+# server) minus the floor's total in points of one core. The phases repeat; the last line of
+# each phase is the mean of its rounds.
+# Usage: cpu_use.sh [BUILD_DIR] (default build); MEASURE_SECONDS sets each measurement (10),
+# CPU_USE_ROUNDS the number of rounds (3); CPU_USE_SHOTS=DIR keeps screenshots of the game.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "${1:-$root/build}" && pwd)
 seconds=${MEASURE_SECONDS:-10}
-
-# The measurement itself needs an X server of its own.
-if [ -z "${CPU_USE_ON_XVFB:-}" ]; then
-    CPU_USE_ON_XVFB=1 exec xvfb-run -a bash "$0" "$build"
-fi
+rounds=${CPU_USE_ROUNDS:-3}
 
 game=$build/game/krambolt
-[ -x "$game" ] || { echo "cpu_use: no $game; build first" >&2; exit 1; }
+floor=$build/bench/platform_floor
+for program in "$game" "$floor"; do
+    [ -x "$program" ] || { echo "cpu_use: no $program; build first" >&2; exit 1; }
+done
 run=$(mktemp -d /tmp/krambolt-cpu-XXXXXX)
-cp "$build/data/assets.dat" "$build/data/maps.bin" "$run/"
-(cd "$run" && exec "$game") >"$run/krambolt.log" 2>&1 &
-pid=$!
+mkdir "$run/game" "$run/floor"
+cp "$build/data/assets.dat" "$build/data/maps.bin" "$run/game/"
+cp "$build/data/assets.dat" "$run/floor/"
+pids=()
 
 cleanup() {
-    if kill -0 "$pid" 2>/dev/null; then
+    local pid
+    for pid in "${pids[@]}"; do
         kill "$pid" 2>/dev/null || true
-        sleep 0.5
+    done
+    sleep 0.5
+    for pid in "${pids[@]}"; do
         kill -KILL "$pid" 2>/dev/null || true
-    fi
+    done
     rm -rf "$run"
 }
 trap cleanup EXIT
 
+# start_xvfb NAME: an X server on the first free display number from 50 on; sets NAME_display
+# and NAME_xpid.
+start_xvfb() {
+    local n
+    for ((n = 50; n < 200; n++)); do
+        [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] || break
+    done
+    Xvfb ":$n" -screen 0 640x600x24 -nolisten tcp >"$run/$1-xvfb.log" 2>&1 &
+    pids+=($!)
+    disown $!
+    printf -v "$1_display" ':%d' "$n"
+    printf -v "$1_xpid" '%d' $!
+    for ((i = 0; i < 100; i++)); do
+        DISPLAY=":$n" xdpyinfo >/dev/null 2>&1 && return 0
+        sleep 0.1
+    done
+    echo "cpu_use: the X server :$n does not answer" >&2
+    exit 1
+}
+
+# start_program NAME PROGRAM: runs PROGRAM in its own directory on NAME's X server; sets
+# NAME_pid once its window is up.
+start_program() {
+    local display_var=$1_display
+    (cd "$run/$1" && DISPLAY=${!display_var} exec "$2") >"$run/$1.log" 2>&1 &
+    pids+=($!)
+    disown $!
+    printf -v "$1_pid" '%d' $!
+    local window_var=$1_window
+    for ((i = 0; i < 200; i++)); do
+        find_window "${!display_var}" && printf -v "$window_var" '%s' "$window" && return 0
+        kill -0 "${pids[-1]}" 2>/dev/null || { echo "cpu_use: $1 ended:" >&2; cat "$run/$1.log" >&2; exit 1; }
+        sleep 0.1
+    done
+    echo "cpu_use: no window titled Krambolt on ${!display_var} within 20 s" >&2
+    exit 1
+}
+
 # xdotool matches names without regard to case, and the window is first named after the program.
 find_window() {
     local candidate
-    for candidate in $(xdotool search --name '^Krambolt$' 2>/dev/null); do
-        if [ "$(xdotool getwindowname "$candidate" 2>/dev/null)" = Krambolt ]; then
+    for candidate in $(DISPLAY=$1 xdotool search --name '^Krambolt$' 2>/dev/null); do
+        if [ "$(DISPLAY=$1 xdotool getwindowname "$candidate" 2>/dev/null)" = Krambolt ]; then
             window=$candidate
             return 0
         fi
@@ -42,63 +88,96 @@ find_window() {
     return 1
 }
 
-for ((i = 0; i < 200; i++)); do
-    find_window && break
-    kill -0 "$pid" 2>/dev/null || { echo "cpu_use: krambolt ended:" >&2; cat "$run/krambolt.log" >&2; exit 1; }
-    sleep 0.1
-done
-[ -n "${window:-}" ] || { echo "cpu_use: no window titled Krambolt within 20 s" >&2; exit 1; }
+start_xvfb floor
+start_xvfb game
+start_program floor "$floor"
+start_program game "$game"
 
-# Clock ticks used by the game so far; the fields after the name start at the state (field 3).
+# Clock ticks used by a process so far; the fields after the name start at the state (field 3).
 cpu_ticks() {
-    local stat
-    stat=$(<"/proc/$pid/stat")
+    local stat fields
+    stat=$(<"/proc/$1/stat")
     stat=${stat##*) }
     read -r -a fields <<<"$stat"
     echo $((fields[11] + fields[12]))
 }
 
-# measure WHAT: CPU time over the next $seconds seconds of wall time, as a share of one core.
+watched() {
+    echo "$game_pid $game_xpid $floor_pid $floor_xpid"
+}
+
+# measure PHASE ROUND: the four processes over the next $seconds seconds; one line of figures
+# (game, game's X server, floor, floor's X server) in per cent of one core.
 measure() {
-    local hz t0 t1 w0 w1
-    hz=$(getconf CLK_TCK)
-    t0=$(cpu_ticks)
+    local pid before=() after=() w0 w1
+    for pid in $(watched); do before+=("$(cpu_ticks "$pid")"); done
     w0=$(date +%s.%N)
     sleep "$seconds"
-    t1=$(cpu_ticks)
+    for pid in $(watched); do after+=("$(cpu_ticks "$pid")"); done
     w1=$(date +%s.%N)
-    kill -0 "$pid" 2>/dev/null || { echo "cpu_use: krambolt ended during the $1" >&2; exit 1; }
-    awk -v what="$1" -v ticks=$((t1 - t0)) -v hz="$hz" -v w0="$w0" -v w1="$w1" 'BEGIN {
-        cpu = ticks / hz; wall = w1 - w0;
-        printf "%-5s %6.2f %% of one core (%.2f s CPU in %.2f s)\n", what ":", 100 * cpu / wall, cpu, wall
-    }'
+    for pid in $(watched); do
+        kill -0 "$pid" 2>/dev/null || { echo "cpu_use: a process ended during the $1" >&2; exit 1; }
+    done
+    awk -v phase="$1" -v round="$2" -v hz="$(getconf CLK_TCK)" -v w0="$w0" -v w1="$w1" \
+        -v b="${before[*]}" -v a="${after[*]}" 'BEGIN {
+        split(b, t0, " "); split(a, t1, " ");
+        for (i = 1; i <= 4; i++) share[i] = 100 * (t1[i] - t0[i]) / hz / (w1 - w0);
+        printf "%s %s %.2f %.2f %.2f %.2f\n", phase, round, share[1], share[2], share[3], share[4]
+    }' >>"$run/figures"
 }
 
 # The game polls its keys once per update: a key is held for a while, not just tapped.
 press() {
-    xdotool keydown "$1"
+    DISPLAY=$game_display xdotool keydown "$1"
     sleep 0.15
-    xdotool keyup "$1"
+    DISPLAY=$game_display xdotool keyup "$1"
     sleep 0.5
 }
 
-xdotool windowfocus --sync "$window" 2>/dev/null || true
+shot() {
+    [ -n "${CPU_USE_SHOTS:-}" ] || return 0
+    DISPLAY=$game_display import -window "$game_window" "$CPU_USE_SHOTS/$1.png" 2>/dev/null || true
+}
+
+DISPLAY=$game_display xdotool windowfocus --sync "$game_window" 2>/dev/null || true
 sleep 1 # the menu settles and its first key delay passes
-shot() { [ -n "${CPU_USE_SHOTS:-}" ] && import -window "$window" "$CPU_USE_SHOTS/$1.png" 2>/dev/null || true; }
-shot menu
-measure menu
-press j
-sleep 1 # the game's pause before the first level
-shot play-start
-measure play
-shot play-end
-# Back to the menu and out through "Exit"; the trap kills the game if that does not end it.
-press Escape
-sleep 0.5
-press Down
-press Down
-press j
-for ((i = 0; i < 50; i++)); do
-    kill -0 "$pid" 2>/dev/null || break
-    sleep 0.1
+for ((round = 1; round <= rounds; round++)); do
+    shot "menu-$round"
+    measure menu "$round"
+    press j
+    sleep 1 # the game's pause before the first level
+    shot "play-start-$round"
+    measure play "$round"
+    shot "play-end-$round"
+    press Escape # back to the menu
+    sleep 1
 done
+
+echo "CPU use in per cent of one core, ${seconds} s a measurement, game and floor at the same time"
+echo "(floor: bench/platform_floor, the game's set-up and main loop drawing nothing)"
+awk '
+function row(phase, round, g, gx, f, fx) {
+    printf "%-5s %-5s %7.2f %7.2f %7.2f %7.2f %7.2f %7.2f %+9.2f\n", phase, round, g, gx, g + gx,
+        f, fx, f + fx, (g + gx) - (f + fx)
+}
+BEGIN {
+    printf "%-5s %-5s %7s %7s %7s %7s %7s %7s %9s\n", "phase", "round", "game", "its X", "total",
+        "floor", "its X", "total", "game-floor"
+}
+{
+    row($1, $2, $3, $4, $5, $6);
+    n[$1]++; g[$1] += $3; gx[$1] += $4; f[$1] += $5; fx[$1] += $6
+}
+END {
+    for (p in n) phases[p] = p;
+    split("menu play", order, " ");
+    for (i = 1; i <= 2; i++) {
+        p = order[i];
+        if (n[p]) row(p, "mean", g[p] / n[p], gx[p] / n[p], f[p] / n[p], fx[p] / n[p]);
+    }
+}' "$run/figures"
+
+# Out through "Exit"; the trap kills whatever is left.
+press Down
+press Down
+press j

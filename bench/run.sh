@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Runs every benchmark and the CPU-use measurement on a build tree and prints them with the
-# machine they ran on: the figures of the README's performance section. Each benchmark runs
-# five times and shows its median, since the machine may be busy with other work.
+# Runs every benchmark and the CPU-use measurement (the real game beside the platform floor, at
+# its menu and in play) on a build tree and prints them with the machine they ran on: the figures
+# of the README's performance section, all from this one run. Each benchmark runs five times and
+# shows its median, since the machine may be busy with other work.
 # Usage: run.sh [BUILD_DIR] (default build)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -17,3 +18,4 @@ for bench in game_bench editor_bench; do
     echo
 done
 bash "$root/bench/cpu_use.sh" "$build"
+echo "Load average at the end: $(cut -d' ' -f1-3 /proc/loadavg)"
