@@ -4,6 +4,7 @@
 #include "shown_frame.h"
 
 #include <cstdlib>
+#include <string>
 
 BITMAP* backBuffer = nullptr;
 BITMAP* levelLayer = nullptr;
@@ -22,12 +23,23 @@ const int kAssetTypes[ASSET_COUNT] = {
     std::exit(code);
 }
 
-// Nothing can be drawn without Allegro's system driver, the display and the two bitmaps.
-void requireDrawing(bool ok, const char* what) {
+// Nothing can be drawn without Allegro's system driver, the display and the two bitmaps. Where
+// Allegro gives no reason, the one given here stands in for it.
+void requireDrawing(bool ok, const char* what, const std::string& otherwise = "") {
     if (!ok) {
-        allegro_message("Cannot %s.\n%s", what, allegro_error);
+        std::string reason = allegro_error[0] ? allegro_error : otherwise;
+        allegro_message("Cannot %s.\n%s%s", what, reason.c_str(), reason.empty() ? "" : "\n");
         std::exit(1);
     }
+}
+
+// Allegro's X system driver fails without a word when it cannot open the X display.
+std::string unreachedDisplay() {
+    const char* display = std::getenv("DISPLAY");
+    if (!display || !display[0]) {
+        return "DISPLAY is not set, so there is no X display to open the window on.";
+    }
+    return std::string("The X display \"") + display + "\" named in DISPLAY cannot be reached.";
 }
 
 } // namespace
@@ -43,7 +55,7 @@ bool followsAssetTable(const DATAFILE* data) {
 }
 
 Media::Media() {
-    requireDrawing(allegro_init() == 0, "start the graphics system");
+    requireDrawing(allegro_init() == 0, "start the graphics system", unreachedDisplay());
     set_uformat(U_ASCII);
     install_keyboard();
     install_mouse();
