@@ -1,11 +1,84 @@
 #!/usr/bin/env bash
 # Sets up a fresh machine, builds everything and starts krambolt in run/, which keeps
-# "user.bin" across rebuilds.
+# "user.bin" across rebuilds, and a "maps.bin" that the player made, too.
+# Run it as the player. Started through sudo, it installs the packages as root, then builds and
+# plays as the user who called sudo, so that nothing in the checkout becomes root's.
 set -euo pipefail
-root=$(cd "$(dirname "$0")/.." && pwd)
-bash "$root/scripts/install-deps.sh"
-bash "$root/scripts/build.sh" "$root/build"
-mkdir -p "$root/run"
-cp "$root/build/data/assets.dat" "$root/build/data/maps.bin" "$root/run/"
-cd "$root/run"
-exec "$root/build/game/krambolt"
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+
+# The user who called sudo, when this runs as root through sudo; fails otherwise (also for a
+# root shell or CI, which play as root).
+sudo_caller() {
+    [ "$(id -u)" -eq 0 ] && [ -n "${SUDO_USER:-}" ] && [ "$SUDO_USER" != root ] &&
+        echo "$SUDO_USER"
+}
+
+# place_game_files DATA_DIR RUN_DIR: copies the built "assets.dat" into RUN_DIR, and the built
+# "maps.bin" too unless the one there is the player's: one that differs both from the copy this
+# script placed last (its checksum is kept in RUN_DIR/maps.bin.sha256) and from the new build.
+place_game_files() {
+    local data=$1 run=$2
+    mkdir -p "$run"
+    cp "$data/assets.dat" "$run/"
+    if players_maps "$data" "$run"; then
+        echo "run/ plays your own maps.bin (changed or put there by you, not the shipped" \
+            "levels). To play the shipped levels again, delete run/maps.bin and start" \
+            "scripts/play.sh again."
+        return 0
+    fi
+    # A complete new copy takes the place of the old one, never a half-written one.
+    cp "$data/maps.bin" "$run/maps.bin.new"
+    mv -f "$run/maps.bin.new" "$run/maps.bin"
+    checksum "$run/maps.bin" >"$run/maps.bin.sha256"
+}
+
+players_maps() {
+    local data=$1 run=$2 current
+    [ ! -L "$run/maps.bin" ] || return 0 # a link is always the player's
+    [ -e "$run/maps.bin" ] || return 1
+    current=$(checksum "$run/maps.bin")
+    [ "$current" != "$(placed_checksum "$run")" ] && [ "$current" != "$(checksum "$data/maps.bin")" ]
+}
+
+checksum() {
+    sha256sum <"$1" 2>/dev/null | cut -d ' ' -f 1
+}
+
+placed_checksum() {
+    cat "$1/maps.bin.sha256" 2>/dev/null || true
+}
+
+# require_writable_by USER: stops with a sentence when USER cannot write the checkout, build/,
+# run/ or "user.bin": a checkout of root's, or one that an earlier run as root left to root.
+require_writable_by() {
+    local path
+    for path in "$root" "$root/build" "$root/run" "$root/run/user.bin"; do
+        if [ -e "$path" ] && ! runuser -u "$1" -- test -w "$path"; then
+            echo "$1 cannot write $path. Give the checkout to $1 with" \
+                "\"sudo chown -R $1: $root\", then run \"bash scripts/play.sh\" as $1," \
+                "without sudo." >&2
+            exit 1
+        fi
+    done
+}
+
+main() {
+    local caller
+    if caller=$(sudo_caller); then
+        bash "$root/scripts/install-deps.sh"
+        require_writable_by "$caller"
+        echo "Started through sudo: building and playing as $caller, so that build/ and run/" \
+            "stay $caller's."
+        exec runuser -u "$caller" -- bash "$root/scripts/play.sh"
+    fi
+    bash "$root/scripts/install-deps.sh"
+    bash "$root/scripts/build.sh" "$root/build"
+    place_game_files "$root/build/data" "$root/run"
+    cd "$root/run"
+    exec "$root/build/game/krambolt"
+}
+
+# Sourced by its test for the functions alone.
+if [ "${BASH_SOURCE[0]}" = "$0" ]; then
+    main
+fi
