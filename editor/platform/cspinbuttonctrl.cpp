@@ -1,58 +1,29 @@
 #include "cspinbuttonctrl.h"
 
 #include "bridged_widget.h"
+#include "held_arrow_button.h"
 #include "resources.h"
 
-#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cwchar>
 
 namespace {
 
-// Holding an arrow speeds the steps up: 1 at first, 5 after two seconds, 20 after five.
-int acceleratedStep(const QElapsedTimer& held) {
-    const qint64 ms = held.isValid() ? held.elapsed() : 0;
-    return ms >= 5000 ? 20 : ms >= 2000 ? 5 : 1;
-}
-
-// The arrows of the control: two buttons that repeat while held.
+// The arrows of the control: two buttons that step while held.
 class ArrowsWidget : public BridgedWidget<QWidget> {
 public:
     ArrowsWidget(CSpinButtonCtrl* owner, QWidget* parent) : BridgedWidget<QWidget>(owner, parent) {
         auto* layout = new QVBoxLayout(this);
         layout->setContentsMargins(0, 0, 0, 0);
         layout->setSpacing(0);
-        m_up = makeArrow(Qt::UpArrow);
-        m_down = makeArrow(Qt::DownArrow);
-        layout->addWidget(m_up);
-        layout->addWidget(m_down);
-        connectArrow(owner, m_up, true);
-        connectArrow(owner, m_down, false);
+        layout->addWidget(new HeldArrowButton(
+            Qt::UpArrow, [owner](int size) { owner->Step(true, size); }, this));
+        layout->addWidget(new HeldArrowButton(
+            Qt::DownArrow, [owner](int size) { owner->Step(false, size); }, this));
     }
-
-private:
-    QToolButton* makeArrow(Qt::ArrowType type) {
-        auto* arrow = new QToolButton(this);
-        arrow->setArrowType(type);
-        arrow->setAutoRepeat(true);
-        arrow->setFocusPolicy(Qt::NoFocus);
-        arrow->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-        return arrow;
-    }
-
-    void connectArrow(CSpinButtonCtrl* owner, QToolButton* arrow, bool up) {
-        QObject::connect(arrow, &QToolButton::pressed, arrow, [this] { m_held.start(); });
-        QObject::connect(arrow, &QToolButton::clicked, arrow,
-                         [this, owner, up] { owner->Step(up, acceleratedStep(m_held)); });
-    }
-
-    QToolButton* m_up = nullptr;
-    QToolButton* m_down = nullptr;
-    QElapsedTimer m_held;
 };
 
 // Up and Down in the buddy step the control.

@@ -1,12 +1,13 @@
 #pragma once
-// The up-down control. A step (an arrow clicked or held, or Up and Down in the buddy with
-// UDS_ARROWKEYS) first proposes its change to the parent with UDN_DELTAPOS (an NMUPDOWN with
-// the position and the change); a non-zero answer stops it, otherwise the position moves by
-// the change, clamped to the range or wrapped with UDS_WRAP, and with UDS_SETBUDDYINT the buddy
-// shows it. The range starts as 100..0 and the position as 0. With UDS_AUTOBUDDY the window
-// created just before it is its buddy, and with UDS_ALIGNRIGHT it sits inside the buddy's right
-// edge. Messages: UDM_SETRANGE, UDM_GETRANGE, UDM_SETRANGE32, UDM_GETRANGE32, UDM_SETPOS,
-// UDM_GETPOS, UDM_SETPOS32, UDM_GETPOS32, UDM_SETBUDDY, UDM_GETBUDDY.
+// The up-down control. A step (an arrow pressed, then again while it is held, by larger steps
+// the longer it is held; or Up and Down in the buddy with UDS_ARROWKEYS, by one) first proposes
+// its change to the parent with UDN_DELTAPOS (an NMUPDOWN with the position and the change); a
+// non-zero answer stops it, otherwise the position moves by the change, clamped to the range or
+// wrapped with UDS_WRAP, and with UDS_SETBUDDYINT the buddy shows it. The range starts as 100..0
+// and the position as 0. With UDS_AUTOBUDDY the window created just before it is its buddy, and
+// with UDS_ALIGNRIGHT it sits inside the buddy's right edge. Messages: UDM_SETRANGE,
+// UDM_GETRANGE, UDM_SETRANGE32, UDM_GETRANGE32, UDM_SETPOS, UDM_GETPOS, UDM_SETPOS32,
+// UDM_GETPOS32, UDM_SETBUDDY, UDM_GETBUDDY.
 
 #include "cwnd.h"
 

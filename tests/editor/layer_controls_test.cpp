@@ -1,19 +1,24 @@
 // Controls of the layer: edit box, up-down control, push button and group box, each inside a
 // parent window that records what it is told.
 
+#include "control_clock.h"
 #include "framework.h"
 
 #include <QApplication>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QTest>
 #include <QToolButton>
 #include <QWidget>
 #include <gtest/gtest.h>
+#include <map>
 #include <string>
 #include <vector>
 
 namespace {
+
+using namespace std::chrono_literals;
 
 constexpr int kEditId = 1001;
 constexpr int kSpinId = 1000;
@@ -23,6 +28,7 @@ class ParentWnd : public CWnd {
 public:
     std::vector<std::wstring> changes; // the edit box's text at each EN_CHANGE
     std::vector<NMUPDOWN> proposals;
+    std::vector<ControlClock::Time> proposedAt;
     int clicks = 0;
     LRESULT answer = 0;
 
@@ -34,6 +40,7 @@ protected:
     }
     void OnDeltaPos(NMHDR* header, LRESULT* result) {
         proposals.push_back(*reinterpret_cast<NMUPDOWN*>(header));
+        proposedAt.push_back(ControlClock::Now());
         *result = answer;
     }
     void OnClicked() { ++clicks; }
@@ -195,17 +202,67 @@ TEST_F(ControlsTest, AutoBuddyTakesThePreviousWindowAndShowsThePosition) {
     EXPECT_EQ(parent.proposals.size(), 5u); // the last one at the lower end too
 }
 
-TEST_F(ControlsTest, ClickingTheArrowsSteps) {
+TEST_F(ControlsTest, AnArrowStepsWhenPressedAndNotAgainWhenReleased) {
     makeSpin(0);
     spin.SetRange32(1, 15);
     spin.SetPos32(5);
     const auto arrows = spin.m_hWnd->findChildren<QToolButton*>();
     ASSERT_EQ(arrows.size(), 2);
-    arrows[0]->click(); // up
+    QTest::mousePress(arrows[0], Qt::LeftButton); // up
     EXPECT_EQ(spin.GetPos32(), 6);
-    arrows[1]->click(); // down
-    arrows[1]->click();
+    QTest::mouseRelease(arrows[0], Qt::LeftButton);
+    EXPECT_EQ(spin.GetPos32(), 6);
+    QTest::mouseClick(arrows[1], Qt::LeftButton); // down
+    QTest::mouseClick(arrows[1], Qt::LeftButton);
     EXPECT_EQ(spin.GetPos32(), 4);
+    QTest::mouseClick(arrows[1], Qt::RightButton); // only the left button steps
+    EXPECT_EQ(spin.GetPos32(), 4);
+}
+
+TEST_F(ControlsTest, AHeldArrowRepeatsByLargerStepsTheLongerItIsHeld) {
+    makeSpin(0);
+    spin.SetRange32(0, 30000);
+    HeldControlClock clock;
+    const ControlClock::Time pressedAt = ControlClock::Now();
+    QToolButton* up = spin.m_hWnd->findChildren<QToolButton*>()[0];
+    QTest::mousePress(up, Qt::LeftButton);
+    clock.Advance(6s);
+    QTest::mouseRelease(up, Qt::LeftButton);
+    clock.Advance(1s);
+
+    // Each proposal's change, by the time held when it came.
+    std::map<ControlClock::Time, int> deltas;
+    for (std::size_t i = 0; i < parent.proposals.size(); ++i)
+        deltas[parent.proposedAt[i] - pressedAt] = parent.proposals[i].iDelta;
+    const std::pair<ControlClock::Time, int> expected[] = {
+        {0ms, 1},    {500ms, 1},  {550ms, 1},   {1950ms, 1},
+        {2000ms, 5}, {4950ms, 5}, {5000ms, 20}, {6000ms, 20},
+    };
+    for (const auto& [held, delta] : expected) {
+        ASSERT_TRUE(deltas.contains(held)) << held.count();
+        EXPECT_EQ(deltas[held], delta) << held.count();
+    }
+    // At the press, then every 50 ms from 500 ms to 6 s.
+    EXPECT_EQ(deltas.size(), 1u + 111u);
+    EXPECT_EQ(deltas.begin()->first, 0ms);
+    EXPECT_EQ(deltas.rbegin()->first, 6000ms);
+    EXPECT_EQ(spin.GetPos32(), 31 * 1 + 60 * 5 + 21 * 20);
+}
+
+TEST_F(ControlsTest, AHeldArrowPausesWhileThePointerIsOffIt) {
+    makeSpin(0);
+    spin.SetRange32(0, 30000);
+    HeldControlClock clock;
+    QToolButton* up = spin.m_hWnd->findChildren<QToolButton*>()[0];
+    QTest::mousePress(up, Qt::LeftButton);
+    QTest::mouseMove(up, QPoint(-20, -20));
+    clock.Advance(3s);
+    EXPECT_EQ(spin.GetPos32(), 1);
+    QTest::mouseMove(up, QPoint(2, 2)); // back on the arrow: no new press
+    EXPECT_EQ(spin.GetPos32(), 1);
+    clock.Advance(50ms);
+    EXPECT_EQ(spin.GetPos32(), 6); // still counted from the press
+    QTest::mouseRelease(up, Qt::LeftButton);
 }
 
 TEST_F(ControlsTest, PushButtonTellsItsParentClicked) {

@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 #include <QWindow>
 
 void PlinderDialogTest::SetUpTestSuite() {
@@ -74,6 +75,13 @@ void PlinderDialogTest::pressKey(int id, int key) {
 void PlinderDialogTest::stepTileSpinner(bool up, int size) {
     auto* spinner = static_cast<CSpinButtonCtrl*>(m_dialog.GetDlgItem(IDC_TILE_SPIN));
     spinner->Step(up, size);
+}
+
+QToolButton* PlinderDialogTest::spinnerArrow(int id, bool up) const {
+    QWidget* spinner = controlWidget(id);
+    const auto arrows =
+        spinner != nullptr ? spinner->findChildren<QToolButton*>() : QList<QToolButton*>();
+    return arrows.size() == 2 ? arrows[up ? 0 : 1] : nullptr;
 }
 
 void PlinderDialogTest::command(UINT id) {

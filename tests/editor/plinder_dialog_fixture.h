@@ -9,6 +9,7 @@
 #include <functional>
 
 class QLineEdit;
+class QToolButton;
 class QWidget;
 
 // Runs the editor's main dialog modally, as the program does, with a test script that plays
@@ -30,6 +31,7 @@ protected:
     void typeIntoMapBox(const QString& text);
     void pressKey(int id, int key);
     void stepTileSpinner(bool up, int size = 1);
+    QToolButton* spinnerArrow(int id, bool up) const;
     void command(UINT id);
     // The pointer as the window system reports it, at a point of the dialog's client pixels.
     void pointerPress(QPoint at, Qt::MouseButton button = Qt::LeftButton);

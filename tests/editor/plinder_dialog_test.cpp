@@ -1,3 +1,4 @@
+#include "control_clock.h"
 #include "editor_app_naming.h"
 #include "modal_answers.h"
 #include "plinder_app.h"
@@ -7,6 +8,7 @@
 #include <QLineEdit>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 #include <QWidget>
 
 namespace {
@@ -133,6 +135,45 @@ INSTANTIATE_TEST_SUITE_P(Cases, TileSpinner,
                                          TileSpinCase{13, true, 5, 15},
                                          TileSpinCase{3, false, 5, 1},
                                          TileSpinCase{4, true, 1, 5}));
+
+TEST_F(PlinderDialogTest, HoldingTheMapSpinnersUpArrowSpeedsUpToTheLastMap) {
+    using namespace std::chrono_literals;
+    run([this] {
+        HeldControlClock clock;
+        QToolButton* up = spinnerArrow(IDC_LEVEL_SPIN, true);
+        ASSERT_NE(up, nullptr);
+        QTest::mousePress(up, Qt::LeftButton);
+        EXPECT_EQ(controlText(IDC_LEVEL_EDIT), L"2");
+        clock.Advance(1950ms); // one step of 1 every 50 ms from 500 ms on
+        EXPECT_EQ(controlText(IDC_LEVEL_EDIT), L"32");
+        clock.Advance(50ms);
+        EXPECT_EQ(controlText(IDC_LEVEL_EDIT), L"37");
+        clock.Advance(500ms);
+        EXPECT_EQ(controlText(IDC_LEVEL_EDIT), L"87");
+        clock.Advance(3500ms);
+        EXPECT_EQ(controlText(IDC_LEVEL_EDIT), L"256");
+        EXPECT_EQ(m_dialog.m_level, 256);
+        QTest::mouseRelease(up, Qt::LeftButton);
+    });
+}
+
+TEST_F(PlinderDialogTest, HoldingTheTileSpinnersDownArrowStopsAtTheFirstTile) {
+    using namespace std::chrono_literals;
+    run([this] {
+        for (int tile = 1; tile < 13; ++tile) {
+            stepTileSpinner(true);
+        }
+        HeldControlClock clock;
+        QToolButton* down = spinnerArrow(IDC_TILE_SPIN, false);
+        ASSERT_NE(down, nullptr);
+        QTest::mousePress(down, Qt::LeftButton);
+        EXPECT_EQ(m_dialog.m_view.m_curTile, 12);
+        clock.Advance(6s);
+        EXPECT_EQ(m_dialog.m_view.m_curTile, 1);
+        EXPECT_EQ(controlText(IDC_TILE_EDIT), L"1");
+        QTest::mouseRelease(down, Qt::LeftButton);
+    });
+}
 
 TEST_F(PlinderDialogTest, UpAndDownInTheTileBoxStepTheTile) {
     run([this] {
