@@ -70,6 +70,25 @@ std::unique_ptr<CWnd> makeControl(const wchar_t* windowClass) {
     return std::make_unique<CWnd>();
 }
 
+// The dialog's font: the application's family at the size of the template's 8 points that the
+// dialog units assume (10 pixels), so that every control's text fits the place it is given.
+QFont dialogFont() {
+    QFont font = QApplication::font();
+    font.setPixelSize(10);
+    return font;
+}
+
+// A popup menu is a window of its own, which would otherwise keep the application's font.
+QMenu* addPopup(QWidget* parent, const MenuItemTemplate& entry) {
+    auto* menu = new QMenu(toQString(entry.text), parent);
+    menu->setFont(parent->font());
+    if (auto* bar = qobject_cast<QMenuBar*>(parent))
+        bar->addMenu(menu);
+    else
+        static_cast<QMenu*>(parent)->addMenu(menu);
+    return menu;
+}
+
 void addMenuItems(QMenu* menu, const std::vector<MenuItemTemplate>& items, CDialog* dialog);
 
 QAction* addCommand(QWidget* menu, const MenuItemTemplate& item, CDialog* dialog) {
@@ -87,7 +106,7 @@ void addMenuItems(QMenu* menu, const std::vector<MenuItemTemplate>& items, CDial
         if (item.separator)
             menu->addSeparator();
         else if (!item.popup.empty())
-            addMenuItems(menu->addMenu(toQString(item.text)), item.popup, dialog);
+            addMenuItems(addPopup(menu, item), item.popup, dialog);
         else
             addCommand(menu, item, dialog);
     }
@@ -197,6 +216,10 @@ CWnd::Widgets CDialog::CreateWidgets(QWidget*, const CREATESTRUCT& cs) {
         flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
     frame->setWindowFlags(flags);
 
+    // One font for the menu bar, the client area and its controls; the menus and message boxes
+    // take it from the frame too.
+    frame->setFont(dialogFont());
+
     auto* layout = new QVBoxLayout(frame);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -204,9 +227,6 @@ CWnd::Widgets CDialog::CreateWidgets(QWidget*, const CREATESTRUCT& cs) {
     buildMenu(frame);
     auto* client = new BridgedWidget<QWidget>(this, frame);
     client->setFixedSize(cs.cx, cs.cy);
-    QFont font = QApplication::font();
-    font.setPixelSize(10);
-    client->setFont(font);
     layout->addWidget(client);
     return {frame, client};
 }
@@ -247,7 +267,7 @@ void CDialog::buildMenu(QWidget* frame) {
         if (entry.popup.empty())
             addCommand(bar, entry, this);
         else
-            addMenuItems(bar->addMenu(toQString(entry.text)), entry.popup, this);
+            addMenuItems(addPopup(bar, entry), entry.popup, this);
     }
     static_cast<QVBoxLayout*>(frame->layout())->setMenuBar(bar);
 }

@@ -52,6 +52,9 @@ std::vector<ButtonAnswer> buttonsOf(UINT type) {
 
 int ShowMessageBox(HWND owner, LPCTSTR text, LPCTSTR caption, UINT type) {
     QMessageBox box(owner);
+    // The box speaks in its owner's font, as the dialogs' boxes do on the desktop.
+    if (owner != nullptr)
+        box.setFont(owner->window()->font());
     box.setWindowTitle(QString::fromWCharArray(caption != nullptr ? caption : L""));
     box.setText(QString::fromWCharArray(text != nullptr ? text : L""));
     box.setIcon(iconOf(type));

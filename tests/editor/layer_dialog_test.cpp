@@ -7,7 +7,9 @@
 #include <QCloseEvent>
 #include <QDialog>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QTimer>
 #include <QWidget>
 #include <gtest/gtest.h>
@@ -174,6 +176,30 @@ TEST_F(DialogTest, MenuItemsSendTheirCommands) {
     EXPECT_TRUE(dialog.TriggerMenuItem(kNewId));
     EXPECT_FALSE(dialog.TriggerMenuItem(4242));
     EXPECT_EQ(dialog.log, (std::vector<std::string>{"init", "new", "new"}));
+}
+
+TEST_F(DialogTest, TheMenuTheControlsAndTheMessageBoxesShareTheDialogsFont) {
+    ASSERT_TRUE(dialog.Create(kTemplateId));
+    const QFont font = dialog.clientWidget()->font();
+    EXPECT_NE(font, QApplication::font());
+    auto* bar = dialog.m_hWnd->findChild<QMenuBar*>();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->font(), font);
+    EXPECT_EQ(bar->actions()[0]->menu()->font(), font);
+    for (CWnd* control : dialog.children())
+        EXPECT_EQ(control->m_hWnd->font(), font) << control->GetDlgCtrlID();
+
+    QFont boxFont;
+    QTimer::singleShot(0, [&] {
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            if (auto* box = qobject_cast<QMessageBox*>(window); box && box->isVisible()) {
+                boxFont = box->font();
+                box->done(QMessageBox::Ok);
+            }
+        }
+    });
+    dialog.MessageBox(L"Bye .");
+    EXPECT_EQ(boxFont, font);
 }
 
 TEST_F(DialogTest, DoModalRunsUntilTheDialogEnds) {

@@ -5,7 +5,11 @@
 #include "plinder_dialog_fixture.h"
 
 #include <QApplication>
+#include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMenuBar>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -44,6 +48,35 @@ TEST_F(PlinderDialogTest, HasTheTemplatesControlsInOrderAndTheViewInsideTheFrame
         EXPECT_EQ(view->geometry(), QRect(24, 24, 256, 256));
         QWidget* frame = controlWidget(IDC_STATIC);
         EXPECT_TRUE(frame->geometry().contains(view->geometry()));
+    });
+}
+
+// The room a text needs in a widget: its width in the widget's font, with the margins around it.
+int roomFor(const QWidget* widget, const QString& text, int margins) {
+    return widget->fontMetrics().horizontalAdvance(text) + margins;
+}
+
+TEST_F(PlinderDialogTest, EveryTextFitsItsPlaceInTheDialogsFont) {
+    run([this] {
+        const auto statics = m_dialog.clientWidget()->findChildren<QLabel*>();
+        for (QLabel* label : statics) {
+            if (!label->text().isEmpty()) {
+                EXPECT_LE(roomFor(label, label->text(), 0), label->contentsRect().width())
+                    << label->text().toStdString();
+            }
+        }
+        auto* frame = qobject_cast<QGroupBox*>(controlWidget(IDC_STATIC));
+        ASSERT_NE(frame, nullptr);
+        EXPECT_LE(roomFor(frame, "Level 256 - Tile(31,31):15", 16), frame->width());
+        auto* clear = qobject_cast<QPushButton*>(controlWidget(IDC_CLEAR));
+        ASSERT_NE(clear, nullptr);
+        EXPECT_LE(roomFor(clear, clear->text(), 8), clear->width());
+        // A frame of 2 pixels and an inner margin of 2 on either side of the number.
+        EXPECT_LE(roomFor(lineEdit(IDC_LEVEL_EDIT), "256", 8), lineEdit(IDC_LEVEL_EDIT)->width());
+        EXPECT_LE(roomFor(lineEdit(IDC_TILE_EDIT), "15", 8), lineEdit(IDC_TILE_EDIT)->width());
+        auto* bar = m_dialog.GetSafeHwnd()->findChild<QMenuBar*>();
+        ASSERT_NE(bar, nullptr);
+        EXPECT_EQ(bar->font(), frame->font()); // "File" as large as "Level"
     });
 }
 
