@@ -174,4 +174,23 @@ INSTANTIATE_TEST_SUITE_P(ListedLevels, EnemyProofTest, ::testing::ValuesIn(enemy
                          proofName);
 GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(EnemyProofTest);
 
+// Nobody has shown that a level can be won against its enemies until it has a proof.
+TEST(EnemyProofListTest, EveryLevelWithEnemiesIsListed) {
+    std::vector<EnemyProof> proofs = enemyProofs();
+    LevelWorld world(builtMapFile());
+    ASSERT_TRUE(world.ok());
+    std::vector<std::string> names = shippedNames();
+    for (size_t position = 0; position < names.size(); ++position) {
+        world.startLevel(static_cast<int>(position), true);
+        if (world.play().enemies.empty()) {
+            continue;
+        }
+        bool listed = false;
+        for (const EnemyProof& proof : proofs) {
+            listed = listed || proof.level == names[position];
+        }
+        EXPECT_TRUE(listed) << names[position] << " has enemies but no line in enemy-proofs.txt";
+    }
+}
+
 } // namespace
