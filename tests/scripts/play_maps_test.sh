@@ -5,7 +5,7 @@
 # which user the whole script builds and plays as when it runs as root.
 # Usage: play_maps_test.sh SCRIPTS_DIR ARTEFACT_DIR
 set -euo pipefail
-scripts=$1 out=$2
+scripts=$(cd "$1" && pwd) out=$(realpath -m "$2")
 source "$scripts/play.sh"
 
 fail() {
@@ -105,6 +105,7 @@ if [ "$(id -u)" -eq 0 ] && id nobody >/dev/null 2>&1; then
     scratch=$(mktemp -d /tmp/krambolt-play-XXXXXX)
     trap 'rm -rf "$scratch"' EXIT
     chmod 755 "$scratch"
+    cd "$scratch" # a working directory that nobody may enter too
 
     fake_checkout "$scratch/players"
     chown -R nobody: "$scratch/players"
