@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QTest>
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -36,6 +37,7 @@ void MessageBoxAnswer::lookForBox() {
         return;
     }
     m_timer.stop();
+    m_waiting.stop();
     caption = box->windowTitle();
     text = box->text();
     icon = box->icon();
@@ -59,6 +61,7 @@ void FileDialogAnswer::lookForDialog() {
         return;
     }
     m_timer.stop();
+    m_waiting.stop();
     acceptMode = dialog->acceptMode();
     fileMode = dialog->fileMode();
     nameFilters = dialog->nameFilters();
@@ -73,4 +76,25 @@ void FileDialogAnswer::lookForDialog() {
     }
     nameEdit->setText(m_fileName);
     QTest::keyClick(nameEdit, Qt::Key_Return);
+}
+
+UnexpectedWindowGuard::UnexpectedWindowGuard() {
+    QObject::connect(&m_timer, &QTimer::timeout, [this] { lookForWindow(); });
+    m_timer.start(kPollMilliseconds);
+}
+
+void UnexpectedWindowGuard::lookForWindow() {
+    if (MessageBoxAnswer::waiting() == 0) {
+        if (QMessageBox* box = openWindow<QMessageBox>()) {
+            ADD_FAILURE() << "unexpected message box \"" << box->text().toStdString() << "\"";
+            box->reject();
+        }
+    }
+    if (FileDialogAnswer::waiting() == 0) {
+        if (QFileDialog* dialog = openWindow<QFileDialog>()) {
+            ADD_FAILURE() << "unexpected file dialog \"" << dialog->windowTitle().toStdString()
+                          << "\"";
+            dialog->reject();
+        }
+    }
 }

@@ -6,12 +6,34 @@
 #include <QStringList>
 #include <QTimer>
 
+// Counts the answers of one kind that still wait for their window.
+class WaitingAnswer {
+public:
+    explicit WaitingAnswer(int& count) : m_count(count) { ++m_count; }
+    ~WaitingAnswer() { stop(); }
+    WaitingAnswer(const WaitingAnswer&) = delete;
+    WaitingAnswer& operator=(const WaitingAnswer&) = delete;
+
+    void stop() {
+        if (m_waiting) {
+            --m_count;
+            m_waiting = false;
+        }
+    }
+
+private:
+    int& m_count;
+    bool m_waiting = true;
+};
+
 // Answers the next message box that opens, as its user would, and keeps what it showed.
 class MessageBoxAnswer {
 public:
     explicit MessageBoxAnswer(QMessageBox::StandardButton button);
     // Esc instead of a button.
     static MessageBoxAnswer escape();
+    // How many answers wait for a box.
+    static int waiting() { return s_waiting; }
 
     bool answered() const { return m_answered; }
     QString caption;
@@ -22,8 +44,10 @@ public:
 private:
     void lookForBox();
 
+    static inline int s_waiting = 0;
     QMessageBox::StandardButton m_button;
     bool m_answered = false;
+    WaitingAnswer m_waiting{s_waiting};
     QTimer m_timer;
 };
 
@@ -32,6 +56,7 @@ class FileDialogAnswer {
 public:
     explicit FileDialogAnswer(QString fileName);
     static FileDialogAnswer cancel() { return FileDialogAnswer(QString()); }
+    static int waiting() { return s_waiting; }
 
     bool answered() const { return m_answered; }
     QFileDialog::AcceptMode acceptMode = QFileDialog::AcceptOpen;
@@ -44,7 +69,22 @@ public:
 private:
     void lookForDialog();
 
+    static inline int s_waiting = 0;
     QString m_fileName;
     bool m_answered = false;
+    WaitingAnswer m_waiting{s_waiting};
+    QTimer m_timer;
+};
+
+// Fails the running test at once when a message box or a file dialog opens that no answer of
+// the test waits for, and closes it with its cancelling answer, so that the test goes on to its
+// end instead of waiting for a user until the test run's time runs out.
+class UnexpectedWindowGuard {
+public:
+    UnexpectedWindowGuard();
+
+private:
+    void lookForWindow();
+
     QTimer m_timer;
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "modal_answers.h"
 #include "plinder_dlg.h"
 
 #include <gtest/gtest.h>
@@ -44,4 +45,5 @@ protected:
     void paintCell(int map, int x, int y, int value);
 
     CplinderDlg m_dialog;
+    UnexpectedWindowGuard m_unexpectedWindows;
 };

@@ -14,6 +14,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QWidget>
+#include <gtest/gtest-spi.h>
 
 namespace {
 
@@ -263,6 +264,15 @@ TEST_F(PlinderDialogTest, NewAnsweredWithCancelChangesNothing) {
         EXPECT_EQ(answer.buttons, QMessageBox::Ok | QMessageBox::Cancel);
         EXPECT_EQ(cell(0, 4, 5), 3);
         EXPECT_EQ(caption(), L"Plinder - [modified]untitled.bin");
+    });
+}
+
+TEST_F(PlinderDialogTest, AMessageBoxThatNoStepExpectsFailsTheTestAtOnceAndIsCancelled) {
+    run([this] {
+        paintCell(0, 4, 5, 3);
+        EXPECT_NONFATAL_FAILURE(command(ID_MAP_NEW), "unexpected message box \"Are you sure ?\"");
+        EXPECT_EQ(cell(0, 4, 5), 3);
+        EXPECT_FALSE(m_dialog.ended());
     });
 }
 

@@ -77,6 +77,8 @@ TEST_F(PlinderFileCommands, SavedCellsLandInTheirBytes) {
             fs::path file = m_scratch.path("cell" + std::to_string(c.offset) + ".bin");
             save(file);
             EXPECT_EQ(readFile(file), mapFileWith(c.map, c.x, c.y, c.byte)) << c.offset;
+            EXPECT_EQ(caption(), CString(L"Plinder - ") + wide(file)) << c.offset;
+            EXPECT_FALSE(m_dialog.m_view.m_modified) << c.offset;
         }
     });
 }
