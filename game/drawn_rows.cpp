@@ -1,6 +1,7 @@
 #include "drawn_rows.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -21,28 +22,104 @@ SlotHooks slots[DrawnRows::SlotCount];
 
 } // namespace
 
+void RowSpan::add(int from, int to) {
+    if (from > to) {
+        return;
+    }
+    if (empty()) {
+        left = from;
+        right = to;
+        return;
+    }
+    left = std::min(left, from);
+    right = std::max(right, to);
+}
+
 template <int S> struct DrawnRowsHooks {
     static uintptr_t writeBank(BITMAP* bitmap, int row) {
         uintptr_t address = reinterpret_cast<BankSwitch>(slots[S].allegroBank)(bitmap, row);
         if (DrawnRows* tracker = slots[S].tracker) {
-            tracker->markAddress(address);
+            tracker->markRow(address);
         }
         return address;
     }
 
+    // Allegro's call draw, which draws only within (x1, y1)..(x2, y2) of bitmap, noted as
+    // that rectangle rather than row by row.
+    template <typename Draw>
+    static void within(BITMAP* bitmap, int x1, int y1, int x2, int y2, Draw draw) {
+        DrawnRows* tracker = slots[S].tracker;
+        if (!tracker) {
+            draw(slots[S].allegro);
+            return;
+        }
+        tracker->markRect(bitmap, std::min(x1, x2), std::min(y1, y2), std::max(x1, x2),
+                          std::max(y1, y2));
+        tracker->pause();
+        draw(slots[S].allegro);
+        tracker->resume();
+    }
+
     template <SpriteDraw GFX_VTABLE::*Draw>
     static void sprite(BITMAP* bitmap, BITMAP* sprite, int x, int y) {
-        (slots[S].allegro.*Draw)(bitmap, sprite, x, y);
-        if (DrawnRows* tracker = slots[S].tracker) {
-            tracker->markRows(bitmap, y, y + sprite->h - 1);
-        }
+        within(bitmap, x, y, x + sprite->w - 1, y + sprite->h - 1,
+               [&](const GFX_VTABLE& allegro) { (allegro.*Draw)(bitmap, sprite, x, y); });
     }
 
     static void litSprite(BITMAP* bitmap, BITMAP* sprite, int x, int y, int colour) {
-        slots[S].allegro.draw_lit_sprite(bitmap, sprite, x, y, colour);
-        if (DrawnRows* tracker = slots[S].tracker) {
-            tracker->markRows(bitmap, y, y + sprite->h - 1);
-        }
+        within(bitmap, x, y, x + sprite->w - 1, y + sprite->h - 1, [&](const GFX_VTABLE& allegro) {
+            allegro.draw_lit_sprite(bitmap, sprite, x, y, colour);
+        });
+    }
+
+    static void character(BITMAP* bitmap, BITMAP* sprite, int x, int y, int colour, int bg) {
+        within(bitmap, x, y, x + sprite->w - 1, y + sprite->h - 1, [&](const GFX_VTABLE& allegro) {
+            allegro.draw_character(bitmap, sprite, x, y, colour, bg);
+        });
+    }
+
+    static void glyph(BITMAP* bitmap, const FONT_GLYPH* glyph, int x, int y, int colour, int bg) {
+        within(bitmap, x, y, x + glyph->w - 1, y + glyph->h - 1, [&](const GFX_VTABLE& allegro) {
+            allegro.draw_glyph(bitmap, glyph, x, y, colour, bg);
+        });
+    }
+
+    static void pixel(BITMAP* bitmap, int x, int y, int colour) {
+        within(bitmap, x, y, x, y,
+               [&](const GFX_VTABLE& allegro) { allegro.putpixel(bitmap, x, y, colour); });
+    }
+
+    static void across(BITMAP* bitmap, int x1, int y, int x2, int colour) {
+        within(bitmap, x1, y, x2, y,
+               [&](const GFX_VTABLE& allegro) { allegro.hline(bitmap, x1, y, x2, colour); });
+    }
+
+    static void fillAcross(BITMAP* bitmap, int x1, int y, int x2, int colour) {
+        within(bitmap, x1, y, x2, y,
+               [&](const GFX_VTABLE& allegro) { allegro.hfill(bitmap, x1, y, x2, colour); });
+    }
+
+    static void down(BITMAP* bitmap, int x, int y1, int y2, int colour) {
+        within(bitmap, x, y1, x, y2,
+               [&](const GFX_VTABLE& allegro) { allegro.vline(bitmap, x, y1, y2, colour); });
+    }
+
+    static void box(BITMAP* bitmap, int x1, int y1, int x2, int y2, int colour) {
+        within(bitmap, x1, y1, x2, y2, [&](const GFX_VTABLE& allegro) {
+            allegro.rectfill(bitmap, x1, y1, x2, y2, colour);
+        });
+    }
+
+    static void clear(BITMAP* bitmap, int colour) {
+        within(bitmap, 0, 0, bitmap->w - 1, bitmap->h - 1,
+               [&](const GFX_VTABLE& allegro) { allegro.clear_to_color(bitmap, colour); });
+    }
+
+    static void maskedBlit(BITMAP* source, BITMAP* dest, int sx, int sy, int dx, int dy, int w,
+                           int h) {
+        within(dest, dx, dy, dx + w - 1, dy + h - 1, [&](const GFX_VTABLE& allegro) {
+            allegro.masked_blit(source, dest, sx, sy, dx, dy, w, h);
+        });
     }
 
     // Allegro's blit between two memory bitmaps of one depth, after clipping.
@@ -55,7 +132,30 @@ template <int S> struct DrawnRowsHooks {
             tracker->resume();
             return;
         }
-        slots[S].allegro.blit_to_self(source, dest, sx, sy, dx, dy, w, h);
+        within(dest, dx, dy, dx + w - 1, dy + h - 1, [&](const GFX_VTABLE& allegro) {
+            allegro.blit_to_self(source, dest, sx, sy, dx, dy, w, h);
+        });
+    }
+
+    static void fill(GFX_VTABLE& table) {
+        table.draw_sprite = sprite<&GFX_VTABLE::draw_sprite>;
+        table.draw_256_sprite = sprite<&GFX_VTABLE::draw_256_sprite>;
+        table.draw_sprite_v_flip = sprite<&GFX_VTABLE::draw_sprite_v_flip>;
+        table.draw_sprite_h_flip = sprite<&GFX_VTABLE::draw_sprite_h_flip>;
+        table.draw_sprite_vh_flip = sprite<&GFX_VTABLE::draw_sprite_vh_flip>;
+        table.draw_trans_sprite = sprite<&GFX_VTABLE::draw_trans_sprite>;
+        table.draw_trans_rgba_sprite = sprite<&GFX_VTABLE::draw_trans_rgba_sprite>;
+        table.draw_lit_sprite = litSprite;
+        table.draw_character = character;
+        table.draw_glyph = glyph;
+        table.putpixel = pixel;
+        table.hline = across;
+        table.hfill = fillAcross;
+        table.vline = down;
+        table.rectfill = box;
+        table.clear_to_color = clear;
+        table.masked_blit = maskedBlit;
+        table.blit_to_self = blitToSelf;
     }
 
     // The first bitmap hooked in a slot decides the drawing table of the slot; bitmaps of
@@ -70,15 +170,7 @@ template <int S> struct DrawnRowsHooks {
             slot.allegroBank = bitmap->write_bank;
             slot.allegro = *bitmap->vtable;
             slot.hooked = slot.allegro;
-            slot.hooked.draw_sprite = sprite<&GFX_VTABLE::draw_sprite>;
-            slot.hooked.draw_256_sprite = sprite<&GFX_VTABLE::draw_256_sprite>;
-            slot.hooked.draw_sprite_v_flip = sprite<&GFX_VTABLE::draw_sprite_v_flip>;
-            slot.hooked.draw_sprite_h_flip = sprite<&GFX_VTABLE::draw_sprite_h_flip>;
-            slot.hooked.draw_sprite_vh_flip = sprite<&GFX_VTABLE::draw_sprite_vh_flip>;
-            slot.hooked.draw_trans_sprite = sprite<&GFX_VTABLE::draw_trans_sprite>;
-            slot.hooked.draw_trans_rgba_sprite = sprite<&GFX_VTABLE::draw_trans_rgba_sprite>;
-            slot.hooked.draw_lit_sprite = litSprite;
-            slot.hooked.blit_to_self = blitToSelf;
+            fill(slot.hooked);
         } else if (bitmap->vtable != slot.allegroTable || bitmap->write_bank != slot.allegroBank) {
             return false;
         }
@@ -122,11 +214,12 @@ bool DrawnRows::Copy::sameRectAs(const Copy& other) const {
 DrawnRows::DrawnRows(BITMAP* bitmap, Slot slot)
     : m_bitmap(bitmap), m_slot(slot),
       m_followed(is_memory_bitmap(bitmap) && evenlySpaced(bitmap) && hook(bitmap, slot)),
-      m_rows(bitmap->h, 1) {
+      m_rows(bitmap->h, wholeRow()) {
     if (m_followed) {
+        m_pixelBytes = static_cast<uintptr_t>((bitmap_color_depth(bitmap) + 7) / 8);
         m_start = reinterpret_cast<uintptr_t>(bitmap->line[0]);
         m_pitch = bitmap->h > 1 ? static_cast<uintptr_t>(bitmap->line[1] - bitmap->line[0])
-                                : static_cast<uintptr_t>(bitmap->w) * sizeof(uint32_t);
+                                : static_cast<uintptr_t>(bitmap->w) * m_pixelBytes;
     }
     slots[slot].tracker = this;
 }
@@ -142,22 +235,36 @@ bool DrawnRows::follows(BITMAP* bitmap) const {
 }
 
 void DrawnRows::forget() {
-    std::fill(m_rows.begin(), m_rows.end(), 0);
+    std::fill(m_rows.begin(), m_rows.end(), RowSpan{});
     m_copy.made = false;
 }
 
-void DrawnRows::markAddress(uintptr_t address) {
+void DrawnRows::markRow(uintptr_t address) {
     if (m_paused == 0 && address >= m_start) {
         uintptr_t row = (address - m_start) / m_pitch;
         if (row < m_rows.size()) {
-            m_rows[row] = 1;
+            m_rows[row] = wholeRow();
         }
     }
 }
 
-void DrawnRows::markRows(BITMAP* bitmap, int first, int last) {
-    for (int y = std::max(first, 0); y <= std::min(last, bitmap->h - 1); ++y) {
-        markAddress(reinterpret_cast<uintptr_t>(bitmap->line[y]));
+// The rectangle in bitmap's own pixels, which may be a sub-bitmap of the followed one.
+void DrawnRows::markRect(BITMAP* bitmap, int x1, int y1, int x2, int y2) {
+    x1 = std::max(x1, 0);
+    y1 = std::max(y1, 0);
+    x2 = std::min(x2, bitmap->w - 1);
+    y2 = std::min(y2, bitmap->h - 1);
+    if (m_paused != 0 || x1 > x2 || y1 > y2) {
+        return;
+    }
+    auto first = reinterpret_cast<uintptr_t>(bitmap->line[y1]);
+    if (first < m_start) {
+        return;
+    }
+    uintptr_t row = (first - m_start) / m_pitch;
+    int offset = static_cast<int>((first - m_start) % m_pitch / m_pixelBytes);
+    for (int y = y1; y <= y2 && row < m_rows.size(); ++y, ++row) {
+        m_rows[row].add(offset + x1, offset + x2);
     }
 }
 
@@ -178,8 +285,8 @@ bool DrawnRows::recordsCopy(BITMAP* source, BITMAP* dest, int sx, int sy, int dx
     return true;
 }
 
-std::vector<uint8_t> DrawnRows::takeRows() {
-    std::vector<uint8_t> rows(m_rows.size(), 0);
+std::vector<RowSpan> DrawnRows::takeRows() {
+    std::vector<RowSpan> rows(m_rows.size());
     rows.swap(m_rows);
     return rows;
 }

@@ -5,10 +5,6 @@
 
 namespace {
 
-int bytesPerPixel(BITMAP* bitmap) {
-    return (bitmap_color_depth(bitmap) + 7) / 8;
-}
-
 // Left alive at the end of a run that did not forget it: by then Allegro may have shut down.
 ShownFrame* current = nullptr;
 
@@ -18,8 +14,9 @@ ShownFrame::ShownFrame(BITMAP* frame, BITMAP* layer, BITMAP* target)
     : m_frame(frame), m_target(target),
       m_shown(create_bitmap_ex(bitmap_color_depth(frame), frame->w, frame->h)),
       m_frameRows(frame, DrawnRows::FrameSlot), m_layerRows(layer, DrawnRows::LayerSlot),
-      m_targetRows(target, DrawnRows::TargetSlot), m_rowBytes(frame->w * bytesPerPixel(frame)),
-      m_previousRows(frame->h, 1), m_candidates(frame->h, 0) {
+      m_targetRows(target, DrawnRows::TargetSlot),
+      m_pixelBytes((bitmap_color_depth(frame) + 7) / 8), m_previous(frame->h),
+      m_candidates(frame->h) {
     m_frameRows.takeCopiesFrom(&m_layerRows);
 }
 
@@ -41,23 +38,21 @@ void ShownFrame::show() {
         markCandidates();
         // Neighbouring rows that differ go as one band, as wide as their differing parts.
         int top = -1;
-        int left = 0;
-        int right = 0;
+        RowSpan band;
         for (int y = 0; y <= m_frame->h; ++y) {
-            int rowLeft = 0;
-            int rowRight = 0;
-            if (y < m_frame->h && m_candidates[y] && differingSpan(y, rowLeft, rowRight)) {
-                left = top < 0 ? rowLeft : std::min(left, rowLeft);
-                right = top < 0 ? rowRight : std::max(right, rowRight);
+            RowSpan differing = y < m_frame->h ? differingSpan(y) : RowSpan{};
+            if (!differing.empty()) {
                 top = top < 0 ? y : top;
+                band.add(differing);
             } else if (top >= 0) {
-                send(left, top, right, y - 1);
+                send(band.left, top, band.right, y - 1);
                 top = -1;
+                band = RowSpan{};
             }
         }
     }
     for (int y = 0; y < m_frame->h; ++y) {
-        m_previousRows[y] = m_frameRows.drawn(y);
+        m_previous[y] = m_frameRows.drawn(y);
     }
     m_previousCopy = m_frameRows.copy();
     m_targetRows.forget();
@@ -68,55 +63,66 @@ void ShownFrame::clearFrame() {
     m_frameRows.forget();
 }
 
-// A row drawn in the last frame may now be black; the level layer's copy can differ only in
-// the rows of the layer drawn since its previous copy, when it went to the same place.
+// What was drawn in the last frame may now be black; the level layer's copy can differ only
+// where the layer was drawn into since its previous copy, when it went to the same place.
 void ShownFrame::markCandidates() {
-    bool targetFollowed = m_targetRows.followed();
     for (int y = 0; y < m_frame->h; ++y) {
-        m_candidates[y] = m_frameRows.drawn(y) || m_previousRows[y] ||
-                          (targetFollowed && y < m_target->h && m_targetRows.drawn(y));
+        m_candidates[y] = m_frameRows.drawn(y);
+        m_candidates[y].add(m_previous[y]);
     }
     const DrawnRows::Copy& copy = m_frameRows.copy();
     if (copy.sameRectAs(m_previousCopy)) {
-        for (int row = 0; row < copy.h; ++row) {
-            m_candidates[copy.y + row] |= copy.sourceRows[copy.sourceY + row];
-        }
+        markLayerChanges(copy);
     } else {
-        markCopiedRows(copy);
-        markCopiedRows(m_previousCopy);
+        markCopied(copy);
+        markCopied(m_previousCopy);
     }
 }
 
-void ShownFrame::markCopiedRows(const DrawnRows::Copy& copy) {
+void ShownFrame::markCopied(const DrawnRows::Copy& copy) {
     if (copy.made) {
-        std::fill_n(m_candidates.begin() + copy.y, copy.h, 1);
+        for (int row = 0; row < copy.h; ++row) {
+            m_candidates[copy.y + row].add(copy.x, copy.x + copy.w - 1);
+        }
     }
 }
 
-// The first and last pixel of row y that differ from the window's picture; a row that
-// something else drew into in the window is sent whole.
-bool ShownFrame::differingSpan(int y, int& left, int& right) const {
-    if (m_targetRows.followed() && y < m_target->h && m_targetRows.drawn(y)) {
-        left = 0;
-        right = m_frame->w - 1;
-        return true;
+void ShownFrame::markLayerChanges(const DrawnRows::Copy& copy) {
+    for (int row = 0; row < copy.h; ++row) {
+        const RowSpan& changed = copy.sourceRows[copy.sourceY + row];
+        if (!changed.empty()) {
+            int shift = copy.x - copy.sourceX;
+            m_candidates[copy.y + row].add(std::max(changed.left, copy.sourceX) + shift,
+                                           std::min(changed.right, copy.sourceX + copy.w - 1) +
+                                               shift);
+        }
     }
+}
+
+// The part of row y that differs from the window's picture; a row that something else drew
+// into in the window is sent whole.
+RowSpan ShownFrame::differingSpan(int y) const {
+    if (m_targetRows.followed() && y < m_target->h && !m_targetRows.drawn(y).empty()) {
+        return {0, m_frame->w - 1};
+    }
+    const RowSpan& candidate = m_candidates[y];
+    if (candidate.empty()) {
+        return {};
+    }
+    int from = candidate.left * m_pixelBytes;
+    int to = (candidate.right + 1) * m_pixelBytes - 1;
     const unsigned char* now = m_frame->line[y];
     const unsigned char* shown = m_shown->line[y];
-    if (std::memcmp(now, shown, m_rowBytes) == 0) {
-        return false;
+    if (std::memcmp(now + from, shown + from, to - from + 1) == 0) {
+        return {};
     }
-    int first = 0;
-    while (now[first] == shown[first]) {
-        ++first;
+    while (now[from] == shown[from]) {
+        ++from;
     }
-    int last = m_rowBytes - 1;
-    while (now[last] == shown[last]) {
-        --last;
+    while (now[to] == shown[to]) {
+        --to;
     }
-    left = first / bytesPerPixel(m_frame);
-    right = last / bytesPerPixel(m_frame);
-    return true;
+    return {from / m_pixelBytes, to / m_pixelBytes};
 }
 
 void ShownFrame::send(int left, int top, int right, int bottom) {

@@ -4,10 +4,12 @@
 
 #include <allegro.h>
 
+#include <vector>
+
 // What the window shows, kept beside it, so that showing a frame sends only the parts of it that
-// differ. A row can differ only where Allegro drew in this frame or the last one, where the
+// differ. A pixel can differ only where Allegro drew in this frame or the last one, where the
 // level layer changed since its previous copy, or where something else drew into the window:
-// only those rows are compared, the others are known to be the same.
+// only those parts are compared, the rest is known to be the same.
 class ShownFrame {
 public:
     ShownFrame(BITMAP* frame, BITMAP* layer, BITMAP* target);
@@ -25,8 +27,9 @@ public:
 
 private:
     void markCandidates();
-    void markCopiedRows(const DrawnRows::Copy& copy);
-    bool differingSpan(int y, int& left, int& right) const;
+    void markCopied(const DrawnRows::Copy& copy);
+    void markLayerChanges(const DrawnRows::Copy& copy);
+    RowSpan differingSpan(int y) const;
     void send(int left, int top, int right, int bottom);
 
     BITMAP* m_frame;
@@ -35,11 +38,11 @@ private:
     DrawnRows m_frameRows;
     DrawnRows m_layerRows;
     DrawnRows m_targetRows;
+    int m_pixelBytes;
     bool m_sendAll = true;
-    int m_rowBytes;
-    std::vector<uint8_t> m_previousRows;
+    std::vector<RowSpan> m_previous;
     DrawnRows::Copy m_previousCopy;
-    std::vector<uint8_t> m_candidates;
+    std::vector<RowSpan> m_candidates;
 };
 
 // Shows the frame composed on frame in target and clears frame, through the ShownFrame of

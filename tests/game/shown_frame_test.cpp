@@ -38,7 +38,8 @@ void fillLevelLayer() {
     }
 }
 
-// Each frame in turn on top of the play frame.
+// Each change in turn on top of the play frame, then the play frame alone again, from which the
+// last change must have gone.
 std::vector<Frame> onPlayFrame(const std::vector<Frame>& changes) {
     std::vector<Frame> frames{drawPlayFrame};
     for (const Frame& change : changes) {
@@ -47,6 +48,7 @@ std::vector<Frame> onPlayFrame(const std::vector<Frame>& changes) {
             change();
         });
     }
+    frames.push_back(drawPlayFrame);
     return frames;
 }
 
@@ -72,7 +74,16 @@ std::vector<Scene> scenes() {
         {"ActorMoves",
          {[] { drawAssetSprite(16, 16, ASSET_PLAYER); },
           [] { drawAssetSprite(17, 16, ASSET_PLAYER); },
-          [] { drawAssetSprite(17, 33, ASSET_PLAYER); }}},
+          [] { drawAssetSprite(17, 33, ASSET_PLAYER); },
+          [] { drawAssetSprite(400, 30, ASSET_PLAYER); }}},
+        {"TwoThingsInOneRow", onPlayFrame({[] {
+                                               drawText("left", 0, 300, -1, 0);
+                                               drawText("right", 512, 300, -1, 1);
+                                           },
+                                           [] {
+                                               drawText("left", 0, 300, -1, 0);
+                                               drawText("RIGHT", 512, 300, -1, 1);
+                                           }})},
         {"CellRedrawnInTheLevelLayer", onPlayFrame({[] { drawTile(5, 7, 0); }, nothing})},
         {"CellRedrawnBeforeTheCopy",
          {drawPlayFrame,
@@ -108,6 +119,12 @@ std::vector<Scene> scenes() {
                       [] { draw_sprite_v_flip(backBuffer, sprite(ASSET_PLAYER), 0, 520); },
                       [] { draw_sprite_vh_flip(backBuffer, sprite(ASSET_PLAYER), 500, -8); },
                       [] { masked_blit(sprite(ASSET_ENEMY), backBuffer, 0, 0, 9, 9, 16, 16); },
+                      [] {
+                          BITMAP* paletted = create_bitmap_ex(8, 8, 8);
+                          clear_to_color(paletted, 3);
+                          draw_sprite(backBuffer, paletted, 250, 250);
+                          destroy_bitmap(paletted);
+                      },
                       [] { rotate_sprite(backBuffer, sprite(ASSET_ENEMY), 200, 200, itofix(40)); },
                       [] { stretch_sprite(backBuffer, sprite(ASSET_ENEMY), 400, 300, 64, 64); }})},
         {"ShapesAndTextWithoutHelpers",
@@ -123,6 +140,8 @@ std::vector<Scene> scenes() {
              BITMAP* part = create_sub_bitmap(backBuffer, 128, 256, 64, 64);
              clear_to_color(part, 0x330033);
              draw_sprite(part, sprite(ASSET_PLAYER), 8, 60);
+             hline(part, -5, 3, 100, 0xFFFFFF);
+             putpixel(part, 63, 63, 0x00FFFF);
              destroy_bitmap(part);
          }})},
         {"BlitFromAnotherBitmap", onPlayFrame({[] {
