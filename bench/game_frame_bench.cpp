@@ -3,6 +3,7 @@
 #include "media.h"
 #include "running_game.h"
 #include "state.h"
+#include "state_game_menu.h"
 #include "tick_share.h"
 
 #include <benchmark/benchmark.h>
@@ -65,5 +66,60 @@ void BM_GameFrameDraw(benchmark::State& state) {
     reportTickShare(state);
 }
 BENCHMARK(BM_GameFrameDraw);
+
+// One tick of play as the main loop runs it: the update, the draw and flip, which now sends
+// only what differs from the frame before.
+void BM_GameTick(benchmark::State& state) {
+    RunningGame running;
+    if (!running.error().empty()) {
+        state.SkipWithError(running.error().c_str());
+        return;
+    }
+    running.advance(kWarmUpUpdates);
+    State& screen = running.screen();
+    for (auto _ : state) {
+        running.holdRouteKeys();
+        running.game().update();
+        if (running.levelOver()) {
+            state.PauseTiming();
+            running.restartLevel();
+            state.ResumeTiming();
+        }
+        screen.draw();
+        flip();
+        benchmark::ClobberMemory();
+    }
+    describeLevel(state, running);
+    reportTickShare(state);
+}
+BENCHMARK(BM_GameTick);
+
+// One tick at the menu: its update (no key held), its draw and flip.
+void BM_MenuTick(benchmark::State& state) {
+    RunningGame running;
+    if (!running.error().empty()) {
+        state.SkipWithError(running.error().c_str());
+        return;
+    }
+    State_GameMenu menu(&running.game());
+    for (auto _ : state) {
+        menu.update();
+        menu.draw();
+        flip();
+        benchmark::ClobberMemory();
+    }
+    reportTickShare(state);
+}
+BENCHMARK(BM_MenuTick);
+
+// The floor's tick: a screen that draws nothing, and flip, which clears the back buffer.
+void BM_FloorTick(benchmark::State& state) {
+    for (auto _ : state) {
+        flip();
+        benchmark::ClobberMemory();
+    }
+    reportTickShare(state);
+}
+BENCHMARK(BM_FloorTick);
 
 } // namespace

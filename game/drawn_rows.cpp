@@ -22,19 +22,6 @@ SlotHooks slots[DrawnRows::SlotCount];
 
 } // namespace
 
-void RowSpan::add(int from, int to) {
-    if (from > to) {
-        return;
-    }
-    if (empty()) {
-        left = from;
-        right = to;
-        return;
-    }
-    left = std::min(left, from);
-    right = std::max(right, to);
-}
-
 template <int S> struct DrawnRowsHooks {
     static uintptr_t writeBank(BITMAP* bitmap, int row) {
         uintptr_t address = reinterpret_cast<BankSwitch>(slots[S].allegroBank)(bitmap, row);
@@ -55,9 +42,13 @@ template <int S> struct DrawnRowsHooks {
         }
         tracker->markRect(bitmap, std::min(x1, x2), std::min(y1, y2), std::max(x1, x2),
                           std::max(y1, y2));
+        // Allegro's own bank switcher meanwhile: the rows it writes are noted already.
+        void* bank = bitmap->write_bank;
+        bitmap->write_bank = slots[S].allegroBank;
         tracker->pause();
         draw(slots[S].allegro);
         tracker->resume();
+        bitmap->write_bank = bank;
     }
 
     template <SpriteDraw GFX_VTABLE::*Draw>
@@ -257,12 +248,16 @@ void DrawnRows::markRect(BITMAP* bitmap, int x1, int y1, int x2, int y2) {
     if (m_paused != 0 || x1 > x2 || y1 > y2) {
         return;
     }
-    auto first = reinterpret_cast<uintptr_t>(bitmap->line[y1]);
-    if (first < m_start) {
-        return;
+    uintptr_t row = static_cast<uintptr_t>(y1);
+    int offset = 0;
+    if (bitmap != m_bitmap) {
+        auto first = reinterpret_cast<uintptr_t>(bitmap->line[y1]);
+        if (first < m_start) {
+            return;
+        }
+        row = (first - m_start) / m_pitch;
+        offset = static_cast<int>((first - m_start) % m_pitch / m_pixelBytes);
     }
-    uintptr_t row = (first - m_start) / m_pitch;
-    int offset = static_cast<int>((first - m_start) % m_pitch / m_pixelBytes);
     for (int y = y1; y <= y2 && row < m_rows.size(); ++y, ++row) {
         m_rows[row].add(offset + x1, offset + x2);
     }

@@ -2,6 +2,7 @@
 
 #include <allegro.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -12,7 +13,14 @@ struct RowSpan {
     int left = 1;
     int right = 0;
     bool empty() const { return left > right; }
-    void add(int from, int to);
+    void add(int from, int to) {
+        if (from > to) {
+            return;
+        }
+        bool none = empty();
+        left = none ? from : std::min(left, from);
+        right = none ? to : std::max(right, to);
+    }
     void add(const RowSpan& other) { add(other.left, other.right); }
 };
 
