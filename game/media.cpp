@@ -1,5 +1,6 @@
 #include "media.h"
 
+#include "datafile_check.h"
 #include "main_loop.h"
 #include "shown_frame.h"
 
@@ -17,6 +18,8 @@ const int kAssetTypes[ASSET_COUNT] = {
     DAT_BITMAP, DAT_BITMAP, DAT_BITMAP, DAT_BITMAP, DAT_BITMAP, DAT_SAMPLE,
     DAT_SAMPLE, DAT_SAMPLE, DAT_SAMPLE, DAT_SAMPLE, DAT_FONT,   DAT_PALETTE,
 };
+
+const char* const damagedAssets = "assets.dat is damaged: its objects do not match the game.";
 
 [[noreturn]] void fail(const char* message, int code) {
     allegro_message("%s", message);
@@ -72,12 +75,17 @@ Media::Media() {
     levelLayer = create_bitmap(512, 512);
     requireDrawing(backBuffer && levelLayer, "create the drawing bitmaps");
     packfile_password(KRAMBOLT_DATAFILE_PASSWORD);
-    assets = load_datafile("assets.dat");
+    // Allegro's loader trusts every size in the file; a damaged one must not reach it.
+    DatafileCheck check = checkDatafile("assets.dat", ASSET_COUNT);
+    if (check == DatafileCheck::Damaged) {
+        fail(damagedAssets, 1);
+    }
+    assets = check == DatafileCheck::Whole ? load_datafile("assets.dat") : nullptr;
     if (!assets) {
         fail("assets.dat not found.", 1);
     }
     if (!followsAssetTable(assets)) {
-        fail("assets.dat is damaged: its objects do not match the game.", 1);
+        fail(damagedAssets, 1);
     }
     font = static_cast<FONT*>(assets[ASSET_FONT].dat);
     set_palette(static_cast<RGB*>(assets[ASSET_PALETTE].dat));

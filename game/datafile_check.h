@@ -1,0 +1,13 @@
+#pragma once
+
+// What a walk through the structure of an Allegro datafile found, before Allegro loads it.
+enum class DatafileCheck {
+    Unreadable, // Allegro cannot open it, or not as a datafile under the password set
+    Damaged,    // Allegro's loader would read past its data or be misled by it
+    Whole,      // safe to load; whether its objects follow the asset table is checked after
+};
+
+// Walks the datafile at path under the password set by packfile_password: its header, an object
+// count of at least minimumObjects and within reason, every object's data complete in the file,
+// and the headers of bitmaps, samples, fonts and palettes consistent with their data's size.
+DatafileCheck checkDatafile(const char* path, int minimumObjects);
