@@ -48,7 +48,7 @@ void Affichage::OnPaint() {
 }
 
 void Affichage::OnMouseMove(UINT nFlags, CPoint point) {
-    // Outside the view (a held button lets the pointer leave it) there is no cell.
+    // A position outside the view's pixels has no cell.
     const auto cell = cellAtPixel(point.x, point.y);
     if (!cell)
         return;
