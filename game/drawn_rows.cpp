@@ -36,7 +36,7 @@ template <int S> struct DrawnRowsHooks {
     template <typename Draw>
     static void within(BITMAP* bitmap, int x1, int y1, int x2, int y2, Draw draw) {
         DrawnRows* tracker = slots[S].tracker;
-        if (!tracker) {
+        if (!tracker || tracker->m_paused != 0) {
             draw(slots[S].allegro);
             return;
         }
