@@ -21,25 +21,40 @@ void describeLevel(benchmark::State& state, const RunningGame& running) {
                    " enemies, " + std::to_string(level.gold) + " gold");
 }
 
-// Game::update: the player, every enemy, the refilling of holes. A level that ends (the player
-// caught, or all gold taken) starts again outside the measured time.
-void BM_GameUpdate(benchmark::State& state) {
-    RunningGame running;
+// False, with the benchmark skipped, when the game does not stand; otherwise it has run its
+// warm-up.
+bool warmedUp(benchmark::State& state, RunningGame& running) {
     if (!running.error().empty()) {
         state.SkipWithError(running.error().c_str());
-        return;
+        return false;
     }
     running.advance(kWarmUpUpdates);
+    return true;
+}
+
+// One update along the route; a level that ends (the player caught, or all gold taken) starts
+// again outside the measured time. True when it did.
+bool updateAlongRoute(benchmark::State& state, RunningGame& running) {
+    running.holdRouteKeys();
+    running.game().update();
+    if (!running.levelOver()) {
+        return false;
+    }
+    state.PauseTiming();
+    running.restartLevel();
+    state.ResumeTiming();
+    return true;
+}
+
+// Game::update: the player, every enemy, the refilling of holes.
+void BM_GameUpdate(benchmark::State& state) {
+    RunningGame running;
+    if (!warmedUp(state, running)) {
+        return;
+    }
     int restarts = 0;
     for (auto _ : state) {
-        running.holdRouteKeys();
-        running.game().update();
-        if (running.levelOver()) {
-            state.PauseTiming();
-            running.restartLevel();
-            ++restarts;
-            state.ResumeTiming();
-        }
+        restarts += updateAlongRoute(state, running) ? 1 : 0;
     }
     describeLevel(state, running);
     state.counters["restarts"] = restarts;
@@ -47,15 +62,13 @@ void BM_GameUpdate(benchmark::State& state) {
 }
 BENCHMARK(BM_GameUpdate);
 
-// The running screen's draw (level layer, actors, status row) and flip, which copies the frame
-// to the screen, here a memory bitmap, and clears the back buffer.
+// The running screen's draw (level layer, actors, status row) and flip to the screen, here a
+// memory bitmap, of the same frame again and again: flip finds nothing to send.
 void BM_GameFrameDraw(benchmark::State& state) {
     RunningGame running;
-    if (!running.error().empty()) {
-        state.SkipWithError(running.error().c_str());
+    if (!warmedUp(state, running)) {
         return;
     }
-    running.advance(kWarmUpUpdates);
     State& screen = running.screen();
     for (auto _ : state) {
         screen.draw();
@@ -67,24 +80,16 @@ void BM_GameFrameDraw(benchmark::State& state) {
 }
 BENCHMARK(BM_GameFrameDraw);
 
-// One tick of play as the main loop runs it: the update, the draw and flip, which now sends
-// only what differs from the frame before.
+// One tick of play as the main loop runs it: the update, the draw and flip, which sends only
+// what differs from the frame before.
 void BM_GameTick(benchmark::State& state) {
     RunningGame running;
-    if (!running.error().empty()) {
-        state.SkipWithError(running.error().c_str());
+    if (!warmedUp(state, running)) {
         return;
     }
-    running.advance(kWarmUpUpdates);
     State& screen = running.screen();
     for (auto _ : state) {
-        running.holdRouteKeys();
-        running.game().update();
-        if (running.levelOver()) {
-            state.PauseTiming();
-            running.restartLevel();
-            state.ResumeTiming();
-        }
+        updateAlongRoute(state, running);
         screen.draw();
         flip();
         benchmark::ClobberMemory();
@@ -97,8 +102,7 @@ BENCHMARK(BM_GameTick);
 // One tick at the menu: its update (no key held), its draw and flip.
 void BM_MenuTick(benchmark::State& state) {
     RunningGame running;
-    if (!running.error().empty()) {
-        state.SkipWithError(running.error().c_str());
+    if (!warmedUp(state, running)) {
         return;
     }
     State_GameMenu menu(&running.game());

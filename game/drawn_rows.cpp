@@ -269,14 +269,7 @@ bool DrawnRows::recordsCopy(BITMAP* source, BITMAP* dest, int sx, int sy, int dx
         source != m_copySource->m_bitmap || !m_copySource->m_followed) {
         return false;
     }
-    m_copy.made = true;
-    m_copy.sourceX = sx;
-    m_copy.sourceY = sy;
-    m_copy.x = dx;
-    m_copy.y = dy;
-    m_copy.w = w;
-    m_copy.h = h;
-    m_copy.sourceRows = m_copySource->takeRows();
+    m_copy = Copy{true, sx, sy, dx, dy, w, h, m_copySource->takeRows()};
     return true;
 }
 
