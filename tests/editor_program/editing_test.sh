@@ -8,16 +8,7 @@ plinder=$1 out=$2
 
 readonly black=000000 orange=FFAA00 white=FFFFFF green=00FF00 grey=CCCCCC
 
-fresh_artefacts "$out"
-start_plinder "$plinder" "$out"
-if ! wait_for 60 find_dialog; then
-    screenshot "$out/screen.png"
-    fail "no window captioned 'Plinder - untitled.bin'; see $out"
-fi
-xwininfo -id "$dialog" >"$out/dialog.txt"
-# Keyboard focus follows the pointer on a bare X server: keep the pointer over the dialog.
-point_at 200 290
-xdotool windowfocus --sync "$dialog"
+open_fresh_editor "$plinder" "$out"
 
 # A fresh editor: every cell black inside a frame white at its top left and black at its right.
 expect_cells fresh "0 0 $black" "31 31 $black" "15 7 $black" "3 7 $black"

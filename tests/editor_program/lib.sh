@@ -21,6 +21,21 @@ start_plinder() {
     trap stop_programs EXIT
 }
 
+# open_fresh_editor PROGRAM DIR: fresh artefacts in DIR, the editor started there and its
+# dialog found, with the pointer over it and the keyboard focus in it (focus follows the pointer
+# on a bare X server).
+open_fresh_editor() {
+    fresh_artefacts "$2"
+    start_plinder "$1" "$2"
+    if ! wait_for 60 find_dialog; then
+        screenshot "$2/screen.png"
+        fail "no window captioned 'Plinder - untitled.bin'; see $2"
+    fi
+    xwininfo -id "$dialog" >"$2/dialog.txt"
+    point_at 200 290
+    xdotool windowfocus --sync "$dialog"
+}
+
 stop_programs() {
     stop_process "${editor_pid:-}"
     stop_process "${game_pid:-}"

@@ -9,14 +9,7 @@ plinder=$1 out=$2 krambolt=${3:-} data=${4:-}
 
 readonly black=000000 orange=FFAA00 white=FFFFFF green=00FF00
 
-fresh_artefacts "$out"
-start_plinder "$plinder" "$out"
-if ! wait_for 60 find_dialog; then
-    screenshot "$out/screen.png"
-    fail "no window captioned 'Plinder - untitled.bin'; see $out"
-fi
-point_at 200 290
-xdotool windowfocus --sync "$dialog"
+open_fresh_editor "$plinder" "$out"
 
 # Map 1: a brick floor on row 20 from column 2 to 12, the player start (5) at (3, 19) and gold
 # (4) at (6, 19) and (9, 19).

@@ -10,14 +10,7 @@ plinder=$1 out=$2
 readonly black=000000 orange=FFAA00
 readonly row=12 last=6
 
-fresh_artefacts "$out"
-start_plinder "$plinder" "$out"
-if ! wait_for 60 find_dialog; then
-    screenshot "$out/screen.png"
-    fail "no window captioned 'Plinder - untitled.bin'; see $out"
-fi
-point_at 200 290
-xdotool windowfocus --sync "$dialog"
+open_fresh_editor "$plinder" "$out"
 expect_cells fresh "0 $row $black" "$last $row $black"
 
 point_at 16 "$(cell_y $row)"
