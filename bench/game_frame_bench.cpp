@@ -63,14 +63,17 @@ void BM_GameUpdate(benchmark::State& state) {
 BENCHMARK(BM_GameUpdate);
 
 // The running screen's draw (level layer, actors, status row) and flip to the screen, here a
-// memory bitmap, of the same frame again and again: flip finds nothing to send.
-void BM_GameFrameDraw(benchmark::State& state) {
+// memory bitmap, each frame after an update along the route when withUpdate holds.
+void measureFrames(benchmark::State& state, bool withUpdate) {
     RunningGame running;
     if (!warmedUp(state, running)) {
         return;
     }
     State& screen = running.screen();
     for (auto _ : state) {
+        if (withUpdate) {
+            updateAlongRoute(state, running);
+        }
         screen.draw();
         flip();
         benchmark::ClobberMemory();
@@ -78,24 +81,17 @@ void BM_GameFrameDraw(benchmark::State& state) {
     describeLevel(state, running);
     reportTickShare(state);
 }
+
+// The same frame again and again: flip finds nothing to send.
+void BM_GameFrameDraw(benchmark::State& state) {
+    measureFrames(state, false);
+}
 BENCHMARK(BM_GameFrameDraw);
 
 // One tick of play as the main loop runs it: the update, the draw and flip, which sends only
 // what differs from the frame before.
 void BM_GameTick(benchmark::State& state) {
-    RunningGame running;
-    if (!warmedUp(state, running)) {
-        return;
-    }
-    State& screen = running.screen();
-    for (auto _ : state) {
-        updateAlongRoute(state, running);
-        screen.draw();
-        flip();
-        benchmark::ClobberMemory();
-    }
-    describeLevel(state, running);
-    reportTickShare(state);
+    measureFrames(state, true);
 }
 BENCHMARK(BM_GameTick);
 
