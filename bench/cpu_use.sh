@@ -38,30 +38,29 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# start_xvfb NAME: an X server on the first free display number from 50 on; sets NAME_display
-# and NAME_xpid. A server that finds its number taken (by a run started at the same moment)
-# ends at once, and the next number is tried.
+# start_xvfb NAME: an X server on a display number that the server picks for itself among the
+# free ones; sets NAME_display and NAME_xpid once it accepts connections. Without -noreset the
+# server resets whenever its last client leaves, and a client that comes during the reset is
+# refused.
 start_xvfb() {
-    local n pid
-    for ((n = 50; n < 100; n++)); do
-        [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] && continue
-        Xvfb ":$n" -screen 0 640x600x24 -nolisten tcp >"$run/$1-xvfb.log" 2>&1 &
-        pid=$!
-        disown "$pid"
-        for ((i = 0; i < 100; i++)); do
-            kill -0 "$pid" 2>/dev/null || break
-            # The answer may come from the server that holds the number: ours must still run.
-            if DISPLAY=":$n" xdpyinfo >/dev/null 2>&1 && sleep 0.2 && kill -0 "$pid" 2>/dev/null; then
-                pids+=("$pid")
-                printf -v "$1_display" ':%d' "$n"
-                printf -v "$1_xpid" '%d' "$pid"
-                return 0
-            fi
-            sleep 0.1
-        done
-        kill "$pid" 2>/dev/null || true
+    local numberfile=$run/$1-display pid
+    Xvfb -displayfd 3 -noreset -screen 0 640x600x24 -nolisten tcp 3>"$numberfile" \
+        >"$run/$1-xvfb.log" 2>&1 &
+    pid=$!
+    disown "$pid"
+    pids+=("$pid")
+    for ((i = 0; i < 200; i++)); do
+        # The number is written, with a newline, once the server is ready.
+        if [ "$(wc -l <"$numberfile")" -gt 0 ]; then
+            printf -v "$1_display" ':%d' "$(head -n 1 "$numberfile")"
+            printf -v "$1_xpid" '%d' "$pid"
+            return 0
+        fi
+        kill -0 "$pid" 2>/dev/null || break
+        sleep 0.1
     done
-    echo "cpu_use: no X server could be started for the $1" >&2
+    echo "cpu_use: no X server could be started for the $1:" >&2
+    cat "$run/$1-xvfb.log" >&2
     exit 1
 }
 
