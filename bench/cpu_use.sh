@@ -175,7 +175,6 @@ BEGIN {
     n[$1]++; g[$1] += $3; gx[$1] += $4; f[$1] += $5; fx[$1] += $6
 }
 END {
-    for (p in n) phases[p] = p;
     split("menu play", order, " ");
     for (i = 1; i <= 2; i++) {
         p = order[i];
