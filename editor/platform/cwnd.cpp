@@ -48,15 +48,19 @@ LPARAM packedPosition(QPoint at) {
     return MAKELPARAM(packCoordinate(at.x()), packCoordinate(at.y()));
 }
 
+// The nearest widget of a window of the layer at or above widget; none when there is none.
+QWidget* nearestWindowWidget(QWidget* widget) {
+    while (widget && !CWnd::FromHandle(widget))
+        widget = widget->parentWidget();
+    return widget;
+}
+
 // The window whose client area lies under the pointer; none over a window's frame or menu bar,
 // or over no window of the layer.
 CWnd* windowUnderPointer(QPoint global) {
-    for (QWidget* widget = QApplication::widgetAt(global); widget;
-         widget = widget->parentWidget()) {
-        if (CWnd* wnd = CWnd::FromHandle(widget))
-            return wnd->clientWidget() == widget ? wnd : nullptr;
-    }
-    return nullptr;
+    QWidget* widget = nearestWindowWidget(QApplication::widgetAt(global));
+    CWnd* wnd = CWnd::FromHandle(widget);
+    return wnd && wnd->clientWidget() == widget ? wnd : nullptr;
 }
 
 void deleteWidget(QWidget* widget) {
@@ -291,12 +295,12 @@ bool CWnd::deliverQtEvent(QWidget* widget, QEvent* event) {
         if (mouse->buttons() != Qt::NoButton && !capturesWhilePressed()) {
             // Qt hands every move to the widget pressed until the release; a window without
             // the capture lets the move go to the window under the pointer instead.
-            CWnd* under = windowUnderPointer(mouse->globalPosition().toPoint());
+            const QPoint global = mouse->globalPosition().toPoint();
+            CWnd* under = windowUnderPointer(global);
             if (under != this) {
                 if (under)
                     under->SendMessage(WM_MOUSEMOVE, mouseFlags(*mouse),
-                                       packedPosition(under->m_client->mapFromGlobal(
-                                           mouse->globalPosition().toPoint())));
+                                       packedPosition(under->m_client->mapFromGlobal(global)));
                 return true;
             }
         }
@@ -440,10 +444,7 @@ CWnd* CWnd::SetFocus() {
 }
 
 CWnd* CWnd::GetFocus() {
-    for (QWidget* widget = QApplication::focusWidget(); widget; widget = widget->parentWidget())
-        if (CWnd* wnd = FromHandle(widget))
-            return wnd;
-    return nullptr;
+    return FromHandle(nearestWindowWidget(QApplication::focusWidget()));
 }
 
 int CWnd::OnCreate(LPCREATESTRUCT) {
