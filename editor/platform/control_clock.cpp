@@ -33,7 +33,6 @@ ControlTimer::~ControlTimer() {
 
 void ControlTimer::Start(ControlClock::Time delay) {
     Stop();
-    m_waiting = true;
     m_deadline = ControlClock::Now() + delay;
     if (held)
         held->waiting.push_back(this);
@@ -42,15 +41,12 @@ void ControlTimer::Start(ControlClock::Time delay) {
 }
 
 void ControlTimer::Stop() {
-    m_waiting = false;
     m_timer.stop();
     if (held)
         std::erase(held->waiting, this);
 }
 
 void ControlTimer::fire() {
-    if (!m_waiting)
-        return;
     Stop();
     m_due();
 }
@@ -61,8 +57,6 @@ HeldControlClock::HeldControlClock() {
 
 HeldControlClock::~HeldControlClock() {
     // Timers still waiting belong to the held time and go with it.
-    for (ControlTimer* timer : held->waiting)
-        timer->m_waiting = false;
     delete held;
     held = nullptr;
 }

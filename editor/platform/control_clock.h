@@ -34,7 +34,6 @@ private:
 
     std::function<void()> m_due;
     QTimer m_timer;
-    bool m_waiting = false;
     ControlClock::Time m_deadline{0};
 };
 
