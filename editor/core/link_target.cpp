@@ -3,7 +3,6 @@
 #include <cerrno>
 #include <climits>
 #include <optional>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -11,12 +10,8 @@ namespace {
 // As many links as the kernel follows in one lookup before it gives up.
 constexpr int kMostLinks = 40;
 
-// What the link at path points to; none when path is no link.
+// What the link at path points to; none when path is no link, or names nothing.
 std::optional<std::string> linkContent(const std::string& path) {
-    struct stat info {};
-    if (::lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) {
-        return std::nullopt;
-    }
     std::string content(PATH_MAX, '\0');
     ssize_t length = ::readlink(path.c_str(), content.data(), content.size());
     if (length < 0) {
