@@ -88,6 +88,22 @@ void PlinderDialogTest::command(UINT id) {
     ASSERT_TRUE(m_dialog.TriggerMenuItem(id));
 }
 
+QString PlinderDialogTest::qt(const std::filesystem::path& path) {
+    return QString::fromStdWString(path.wstring());
+}
+
+void PlinderDialogTest::save(const std::filesystem::path& path) {
+    FileDialogAnswer answer(qt(path));
+    command(ID_MAP_SAVE);
+    EXPECT_TRUE(answer.answered());
+}
+
+void PlinderDialogTest::load(const std::filesystem::path& path) {
+    FileDialogAnswer answer(qt(path));
+    command(ID_MAP_LOAD);
+    EXPECT_TRUE(answer.answered());
+}
+
 namespace {
 
 QPoint inWindow(const CplinderDlg& dialog, QPoint at) {

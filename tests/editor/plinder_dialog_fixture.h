@@ -7,6 +7,7 @@
 
 #include <QPoint>
 #include <QString>
+#include <filesystem>
 #include <functional>
 
 class QLineEdit;
@@ -34,6 +35,11 @@ protected:
     void stepTileSpinner(bool up, int size = 1);
     QToolButton* spinnerArrow(int id, bool up) const;
     void command(UINT id);
+    // A path as the file dialog takes it.
+    static QString qt(const std::filesystem::path& path);
+    // "Save" and "Load" with their dialog answered by a file name.
+    void save(const std::filesystem::path& path);
+    void load(const std::filesystem::path& path);
     // The pointer as the window system reports it, at a point of the dialog's client pixels.
     void pointerPress(QPoint at, Qt::MouseButton button = Qt::LeftButton);
     void pointerMove(QPoint at);

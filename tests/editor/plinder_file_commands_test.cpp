@@ -14,19 +14,6 @@ constexpr COLORREF kGreen = 0x00FF00;
 class PlinderFileCommands : public PlinderDialogTest {
 protected:
     CString wide(const fs::path& path) const { return CString(path.wstring()); }
-    QString qt(const fs::path& path) const { return QString::fromStdWString(path.wstring()); }
-
-    // "Save" with its dialog answered by a file name.
-    void save(const fs::path& path) {
-        FileDialogAnswer answer(qt(path));
-        command(ID_MAP_SAVE);
-        EXPECT_TRUE(answer.answered());
-    }
-    void load(const fs::path& path) {
-        FileDialogAnswer answer(qt(path));
-        command(ID_MAP_LOAD);
-        EXPECT_TRUE(answer.answered());
-    }
     FileContent mapFileWith(int map, int x, int y, std::uint8_t byte) {
         FileContent content(MapFileCodec::kFileSize, 0);
         content[map * 512 + (x / 2) * 32 + y] = byte;

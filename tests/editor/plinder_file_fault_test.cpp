@@ -81,7 +81,6 @@ class PlinderFileFault : public PlinderDialogTest, public testing::WithParamInte
 protected:
     ~PlinderFileFault() override { file_faults::setImmutable(m_scratch.path("locked"), false); }
 
-    static QString qt(const fs::path& path) { return QString::fromStdWString(path.wstring()); }
     std::vector<std::int8_t> cells() const {
         return {std::begin(m_dialog.m_view.m_cells), std::end(m_dialog.m_view.m_cells)};
     }

@@ -60,21 +60,15 @@ const SavedSetUp savedSetUps[] = {
     {"WritableFileInALockedDirectory", writableFileInALockedDirectory},
 };
 
-class PlinderSaveSetUp : public PlinderDialogTest {
+class PlinderSavedSetUp : public PlinderDialogTest, public testing::WithParamInterface<SavedSetUp> {
 protected:
-    ~PlinderSaveSetUp() override {
+    ~PlinderSavedSetUp() override {
         file_faults::setImmutable(m_scratch.path("locked"), false);
         std::error_code ignored;
         fs::permissions(m_scratch.path("locked"), fs::perms::owner_all, fs::perm_options::add,
                         ignored);
     }
 
-    static QString qt(const fs::path& path) { return QString::fromStdWString(path.wstring()); }
-    void save(const fs::path& path) {
-        FileDialogAnswer answer(qt(path));
-        command(ID_MAP_SAVE);
-        EXPECT_TRUE(answer.answered());
-    }
     FileContent savedBytes() const {
         FileContent bytes(MapFileCodec::kFileSize, 0);
         bytes[0] = 0x50;
@@ -83,9 +77,6 @@ protected:
 
     ScratchDirectory m_scratch;
 };
-
-class PlinderSavedSetUp : public PlinderSaveSetUp,
-                          public testing::WithParamInterface<SavedSetUp> {};
 
 TEST_P(PlinderSavedSetUp, SavesToTheFileMeantWithoutAMessage) {
     auto [picked, file] = GetParam().arrange(m_scratch);
