@@ -110,7 +110,5 @@ if ! wait_for 20 ended; then
     fail "Esc did not end the editor; see $out"
 fi
 wait "$editor_pid" || true
-if grep -q Sanitizer "$out/plinder.log"; then
-    fail "sanitizer report; see $out/plinder.log"
-fi
+expect_no_sanitizer_report
 echo "caption, status text, painting, spinners, Clear and Esc behave"

@@ -36,6 +36,13 @@ open_fresh_editor() {
     xdotool windowfocus --sync "$dialog"
 }
 
+# expect_no_sanitizer_report: the editor's output holds no report of a sanitizer.
+expect_no_sanitizer_report() {
+    if grep -q Sanitizer "$out/plinder.log"; then
+        fail "sanitizer report; see $out/plinder.log"
+    fi
+}
+
 stop_programs() {
     stop_process "${editor_pid:-}"
     stop_process "${game_pid:-}"

@@ -61,9 +61,7 @@ echo "Save wrote the painted map, New emptied it, Load brought it back"
 xdotool key Escape
 ended() { ! kill -0 "$editor_pid" 2>/dev/null; }
 wait_for 20 ended || fail "Esc did not end the editor; see $out"
-if grep -q Sanitizer "$out/plinder.log"; then
-    fail "sanitizer report; see $out/plinder.log"
-fi
+expect_no_sanitizer_report
 
 [ -n "$krambolt" ] || exit 0
 

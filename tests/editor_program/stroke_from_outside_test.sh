@@ -36,7 +36,5 @@ expect_cells stroke "${cells[@]}" "$((last + 1)) $row $black" "0 $((row - 1)) $b
     "0 $((row + 1)) $black"
 expect_caption "Plinder - [modified]untitled.bin"
 
-if grep -q Sanitizer "$out/plinder.log"; then
-    fail "sanitizer report; see $out/plinder.log"
-fi
+expect_no_sanitizer_report
 echo "a stroke begun beside the grid paints the cells it crosses"
