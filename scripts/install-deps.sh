@@ -41,14 +41,7 @@ lock_holder() {
 wait_for_package_locks() {
     local lock holder
     while :; do
-        holder=
-        for lock in "${package_locks[@]}"; do
-            if holder=$(lock_holder "$lock"); then
-                break
-            fi
-            holder=
-        done
-        [ -n "$holder" ] || return 0
+        held_lock || return 0
         if [ -z "$said_waiting" ]; then
             echo "Another package installation holds $lock ($(process_name "$holder"));" \
                 "waiting up to $(duration "$(seconds_left "$1")") for it to finish."
@@ -60,6 +53,15 @@ wait_for_package_locks() {
         fi
         sleep 1
     done
+}
+
+# held_lock: sets lock and holder to the first of package_locks that is held and its holder;
+# fails when none is.
+held_lock() {
+    for lock in "${package_locks[@]}"; do
+        holder=$(lock_holder "$lock") && return 0
+    done
+    return 1
 }
 
 process_name() {
