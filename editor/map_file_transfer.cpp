@@ -43,8 +43,10 @@ bool MapFileTransfer::replaceWith(const CString& path, ConstFileBytes bytes) {
         }
         return false;
     }
+    // Not emptied: a file written in place keeps its full length of old and new bytes until the
+    // new ones are all written, and is cut to their length only then.
     CFile file;
-    if (!file.Open(widePath(replacement.writePath()), CFile::modeCreate | CFile::modeWrite)) {
+    if (!file.Open(widePath(replacement.writePath()), CFile::modeWrite)) {
         return false;
     }
     file.SetFilePath(path);
@@ -53,6 +55,7 @@ bool MapFileTransfer::replaceWith(const CString& path, ConstFileBytes bytes) {
         archive << byte;
     }
     archive.Close();
+    file.SetLength(bytes.size());
     file.Flush();
     file.Close();
     if (!replacement.commit()) {

@@ -97,6 +97,12 @@ void CFile::Write(const void* buffer, UINT count) {
     }
 }
 
+void CFile::SetLength(ULONGLONG newLength) {
+    if (::ftruncate(m_hFile, static_cast<off_t>(newLength)) != 0) {
+        ThrowLastError();
+    }
+}
+
 void CFile::Flush() {
     if (m_hFile >= 0 && ::fsync(m_hFile) != 0) {
         ThrowLastError();

@@ -26,6 +26,8 @@ public:
     // Reads up to count bytes; fewer only at the end of the file.
     virtual UINT Read(void* buffer, UINT count);
     virtual void Write(const void* buffer, UINT count);
+    // Cuts the file to newLength bytes, or extends it with zero bytes.
+    virtual void SetLength(ULONGLONG newLength);
     // Puts what was written onto the disk.
     virtual void Flush();
     virtual void Close();
