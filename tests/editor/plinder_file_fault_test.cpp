@@ -1,6 +1,7 @@
 // "Load" and "Save" meeting files and directories that refuse them: the message the framework
 // gives (or none where the file cannot be opened), the editor's data as it was, and every stored
-// file whole. And a save killed in the middle of its write leaves the old file whole.
+// file whole. And a save killed in the middle of its write leaves the old file whole, or, written
+// in place, a file of old and new bytes that is no shorter than the old one.
 #include "../support/file_faults.h"
 #include "file_test_support.h"
 #include "map_file_codec.h"
@@ -8,6 +9,7 @@
 #include "modal_answers.h"
 #include "plinder_dialog_fixture.h"
 
+#include <algorithm>
 #include <csignal>
 #include <map>
 #include <sys/wait.h>
@@ -131,6 +133,24 @@ pid_t startSaveStoppedInsideItsWrite(const fs::path& file, rlim_t bytesWritten) 
     });
 }
 
+// Waits until the save stops inside its write; a save that ends otherwise fails the case.
+bool stoppedInsideItsWrite(pid_t save) {
+    int status = 0;
+    if (waitpid(save, &status, WUNTRACED) == save && WIFSTOPPED(status)) {
+        return true;
+    }
+    ADD_FAILURE() << "the save was not stopped inside its write";
+    kill(save, SIGKILL);
+    waitpid(save, &status, 0);
+    return false;
+}
+
+bool killed(pid_t save) {
+    int status = 0;
+    return kill(save, SIGKILL) == 0 && waitpid(save, &status, 0) == save && WIFSIGNALED(status) &&
+           WTERMSIG(status) == SIGKILL;
+}
+
 class PlinderKilledMidSave : public testing::TestWithParam<rlim_t> {
 protected:
     ScratchDirectory m_scratch;
@@ -142,28 +162,76 @@ TEST_P(PlinderKilledMidSave, LeavesTheOldFileWhole) {
     writeFile(file, old);
     pid_t save = startSaveStoppedInsideItsWrite(file, GetParam());
     ASSERT_GT(save, 0);
-    int status = 0;
-    ASSERT_EQ(waitpid(save, &status, WUNTRACED), save);
-    if (!WIFSTOPPED(status)) {
-        ADD_FAILURE() << "the save was not stopped inside its write";
-        kill(save, SIGKILL);
-        waitpid(save, &status, 0);
+    if (!stoppedInsideItsWrite(save)) {
         return;
     }
     std::map<fs::path, FileContent> during = snapshot(m_scratch.path(""));
+    ASSERT_TRUE(killed(save));
     ASSERT_EQ(during.size(), 2u) << "the map file and the new file being written";
     during.erase(file);
     EXPECT_EQ(during.begin()->second.size(), GetParam());
-
-    ASSERT_EQ(kill(save, SIGKILL), 0);
-    ASSERT_EQ(waitpid(save, &status, 0), save);
-    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
     EXPECT_EQ(readFile(file), old);
 }
 
 INSTANTIATE_TEST_SUITE_P(, PlinderKilledMidSave, testing::Values(0, 100, 4096, 131071),
                          [](const auto& info) {
                              return std::to_string(info.param) + "BytesWritten";
+                         });
+
+// A file with a second name is written in place: killed at any point of that write, it keeps at
+// least its old length, and each byte is the old one or the new one.
+struct InPlaceKill {
+    std::size_t oldSize;
+    rlim_t bytesWritten;
+};
+
+void PrintTo(const InPlaceKill& kill, std::ostream* out) {
+    *out << kill.oldSize << " old bytes, " << kill.bytesWritten << " written";
+}
+
+class PlinderKilledMidSaveInPlace : public testing::TestWithParam<InPlaceKill> {
+protected:
+    ScratchDirectory m_scratch;
+};
+
+TEST_P(PlinderKilledMidSaveInPlace, LeavesAFileOfFullLengthOfOldAndNewBytes) {
+    fs::path file = m_scratch.path("maps.bin");
+    FileContent old = patternedContent(GetParam().oldSize);
+    writeFile(file, old);
+    fs::create_hard_link(file, m_scratch.path("other.bin"));
+    pid_t save = startSaveStoppedInsideItsWrite(file, GetParam().bytesWritten);
+    ASSERT_GT(save, 0);
+    if (!stoppedInsideItsWrite(save)) {
+        return;
+    }
+    ASSERT_TRUE(killed(save));
+
+    FileContent left = readFile(file);
+    EXPECT_EQ(readFile(m_scratch.path("other.bin")), left);
+    EXPECT_EQ(m_scratch.entryCount(), 2u);
+    ASSERT_EQ(left.size(), std::max<std::size_t>(old.size(), GetParam().bytesWritten));
+    for (std::size_t at = 0; at < left.size(); ++at) {
+        bool isOld = at < old.size() && left[at] == old[at];
+        bool isNew = at < GetParam().bytesWritten && left[at] == 0x55;
+        ASSERT_TRUE(isOld || isNew) << "byte " << at << " is " << int(left[at]);
+    }
+}
+
+// Equal lengths at several points of the write, the cut of a longer file not yet reached, and a
+// shorter file grown by what was written.
+const InPlaceKill inPlaceKills[] = {
+    {MapFileCodec::kFileSize, 0},
+    {MapFileCodec::kFileSize, 100},
+    {MapFileCodec::kFileSize, 61440},
+    {MapFileCodec::kFileSize, 131071},
+    {MapFileCodec::kFileSize + 5000, 131071},
+    {700, 4096},
+};
+
+INSTANTIATE_TEST_SUITE_P(, PlinderKilledMidSaveInPlace, testing::ValuesIn(inPlaceKills),
+                         [](const auto& info) {
+                             return std::to_string(info.param.oldSize) + "Old" +
+                                    std::to_string(info.param.bytesWritten) + "Written";
                          });
 
 } // namespace
