@@ -78,18 +78,17 @@ void FileReplacement::prepare() {
         }
         return;
     }
+    // Opening a device can act on it and opening a FIFO waits for a reader, so the type is
+    // asked first; a rename would put a plain file in place of such a target.
+    if (!S_ISREG(old.st_mode)) {
+        m_error = S_ISDIR(old.st_mode) ? EISDIR : EACCES;
+        return;
+    }
     if (!opensForWriting(m_targetPath)) {
         return;
     }
-    bool regular = S_ISREG(old.st_mode);
-    if (regular && old.st_nlink > 1) {
+    if (old.st_nlink > 1 || !createNewFile(&old)) {
         writeInPlace();
-    } else if (!createNewFile(&old)) {
-        if (regular) {
-            writeInPlace();
-        } else {
-            m_error = errno != 0 ? errno : EACCES;
-        }
     }
 }
 

@@ -13,7 +13,8 @@
 // is written and closed: until then the file keeps its old content. Where a rename would lose
 // what the user set up (a file with more than one hard link, an owner or group this process may
 // not give, a directory that takes no new file), the content is written into the file itself,
-// whose previous bytes are kept and written back when the write does not complete.
+// whose previous bytes are kept and written back when the write does not complete. A target
+// that is no regular file (a directory, a device, a FIFO, a socket) is refused unopened.
 class FileReplacement {
 public:
     explicit FileReplacement(const std::string& path);
@@ -25,11 +26,14 @@ public:
 
     // False when nothing may be written; then nothing was touched.
     bool isReady() const { return !m_writePath.empty(); }
-    // When not ready although the file accepts writes, the cause to report (errno); 0 when the
-    // file cannot be opened for writing, which ends a save silently.
+    // When not ready although the file accepts writes, or when the target is no regular file,
+    // the cause to report (errno); 0 when the file cannot be opened for writing, which ends a
+    // save silently.
     int error() const { return m_error; }
 
-    // The file the content goes to, to be opened emptied: the new file, or the target itself.
+    // The file the content goes to, the new file or the target itself: opened without emptying
+    // it, written from its start and only then cut to the content's length, so that a file
+    // written in place never holds less than its old length of old or new bytes.
     const std::string& writePath() const { return m_writePath; }
     bool writesInPlace() const { return m_previous != nullptr; }
     // The file that the path finally names.

@@ -1,4 +1,6 @@
+#include "../support/file_faults.h"
 #include "file_replacement.h"
+#include "file_test_support.h"
 #include "link_target.h"
 
 #include <gtest/gtest.h>
@@ -6,7 +8,9 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sys/inotify.h>
 #include <sys/stat.h>
+#include <tuple>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -123,6 +127,75 @@ TEST_F(FileReplacementTest, LinksThatGoRoundAreNoFileToWrite) {
     EXPECT_EQ(replacement.error(), 0);
     EXPECT_EQ(entries(), 2u);
 }
+
+// Told when a node is opened, which asking for its type or following a link to it is not.
+class OpenWatch {
+public:
+    explicit OpenWatch(const std::string& path) : m_fd(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {
+        m_watching = ::inotify_add_watch(m_fd, path.c_str(), IN_OPEN | IN_DONT_FOLLOW) >= 0;
+    }
+    ~OpenWatch() { ::close(m_fd); }
+    OpenWatch(const OpenWatch&) = delete;
+    OpenWatch& operator=(const OpenWatch&) = delete;
+
+    bool watching() const { return m_watching; }
+    bool opened() const {
+        inotify_event events[16];
+        return ::read(m_fd, events, sizeof events) > 0;
+    }
+
+private:
+    int m_fd;
+    bool m_watching = false;
+};
+
+// A target that is no regular file, named directly or through a link. Opening a FIFO would
+// wait for a reader, so each case runs in a child that is ended should it block.
+class FileReplacementOfANode : public FileReplacementTest,
+                               public testing::WithParamInterface<std::tuple<NodeKind, bool>> {};
+
+TEST_P(FileReplacementOfANode, IsRefusedUnopenedAndLeftAsItIs) {
+    auto [kind, throughLink] = GetParam();
+    std::string node = path("node");
+    if (!makeNode(kind, node)) {
+        GTEST_SKIP() << "making a device node needs root";
+    }
+    std::string picked = throughLink ? path("maps.bin") : node;
+    if (throughLink) {
+        fs::create_symlink("node", picked);
+    }
+    struct stat before {};
+    ASSERT_EQ(::lstat(node.c_str(), &before), 0);
+    OpenWatch watch(node);
+    ASSERT_TRUE(watch.watching());
+
+    int outcome = file_faults::runInChild([&picked] {
+        FileReplacement replacement(picked);
+        return replacement.isReady() ? 254 : replacement.error();
+    });
+
+    EXPECT_EQ(outcome, kind == NodeKind::Directory ? EISDIR : EACCES);
+    EXPECT_FALSE(watch.opened());
+    struct stat after {};
+    ASSERT_EQ(::lstat(node.c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(after.st_mode, before.st_mode);
+    EXPECT_EQ(after.st_rdev, before.st_rdev);
+    EXPECT_EQ(entries(), throughLink ? 2u : 1u);
+}
+
+std::string nodeCaseName(const testing::TestParamInfo<std::tuple<NodeKind, bool>>& info) {
+    static const char* const kinds[] = {"Directory", "Fifo", "Socket", "CharacterDevice"};
+    auto [kind, throughLink] = info.param;
+    return std::string(throughLink ? "LinkTo" : "") + kinds[static_cast<int>(kind)];
+}
+
+INSTANTIATE_TEST_SUITE_P(, FileReplacementOfANode,
+                         testing::Combine(testing::Values(NodeKind::Directory, NodeKind::Fifo,
+                                                          NodeKind::Socket,
+                                                          NodeKind::CharacterDevice),
+                                          testing::Bool()),
+                         nodeCaseName);
 
 class LinkTargetTest : public FileReplacementTest {};
 

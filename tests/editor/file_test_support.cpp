@@ -5,6 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstring>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -46,6 +51,45 @@ FileContent patternedContent(std::size_t size) {
         content[i] = static_cast<std::uint8_t>(i * 31 + i / 4096);
     }
     return content;
+}
+
+namespace {
+
+// A socket's name must fit its address, so it is bound under a short name and then moved.
+bool makeSocket(const fs::path& path) {
+    fs::path bound = fs::temp_directory_path() / ("plinder_" + std::to_string(::getpid()));
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    if (bound.string().size() >= sizeof address.sun_path) {
+        return false;
+    }
+    std::strcpy(address.sun_path, bound.c_str());
+    std::error_code failed;
+    fs::remove(bound, failed);
+    int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    bool made =
+        fd >= 0 && ::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+    if (fd >= 0) {
+        ::close(fd);
+    }
+    fs::rename(bound, path, failed);
+    return made && !failed;
+}
+
+} // namespace
+
+bool makeNode(NodeKind kind, const fs::path& path) {
+    switch (kind) {
+    case NodeKind::Directory:
+        return ::mkdir(path.c_str(), 0755) == 0;
+    case NodeKind::Fifo:
+        return ::mkfifo(path.c_str(), 0666) == 0;
+    case NodeKind::Socket:
+        return makeSocket(path);
+    case NodeKind::CharacterDevice:
+        return ::mknod(path.c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0;
+    }
+    return false;
 }
 
 FileSizeLimit::FileSizeLimit(rlim_t bytes) {

@@ -29,6 +29,13 @@ FileContent readFile(const std::filesystem::path& file);
 // Bytes that differ from their neighbours, so that misplaced or dropped ones show.
 FileContent patternedContent(std::size_t size);
 
+// The kinds of file that a save must not replace.
+enum class NodeKind { Directory, Fifo, Socket, CharacterDevice };
+
+// Makes a node of that kind at path, a device with the numbers of /dev/null; false where this
+// process may not, which for a device means not root.
+bool makeNode(NodeKind kind, const std::filesystem::path& path);
+
 // Limits the size of every file this process writes while it lives, so that writing fails
 // part-way as on a full disk, also for root.
 class FileSizeLimit {

@@ -1,8 +1,9 @@
 // Saving over map files that their users have set up in ordinary but less common ways: through
 // symbolic links, with a second hard link, owned by someone else, in a directory that takes no
 // new file, under a name of the longest length. The new bytes land in the file the user means,
-// which keeps its links, owner, group and mode. Cases about permissions save as an ordinary user,
-// for whom mode bits count, also when the suite runs as root.
+// which keeps its links, owner, group and mode; a device, FIFO, socket or directory is refused
+// and left as it is. Cases about permissions save as an ordinary user, for whom mode bits count,
+// also when the suite runs as root.
 #include "../support/file_faults.h"
 #include "file_exception.h"
 #include "file_test_support.h"
@@ -170,6 +171,19 @@ Arranged readOnlyFile(const ScratchDirectory& scratch) {
     return {file, file};
 }
 
+// A node that is no regular file, which no save may replace; none where this process may not
+// make it.
+template <NodeKind kind, bool throughLink> Arranged node(const ScratchDirectory& scratch) {
+    fs::path made = scratch.path("node");
+    if (!makeNode(kind, made)) {
+        return {};
+    }
+    if (throughLink) {
+        fs::create_symlink("node", scratch.path("maps.bin"));
+    }
+    return {throughLink ? scratch.path("maps.bin") : made, made};
+}
+
 Arranged longNewName(const ScratchDirectory& scratch) {
     fs::path file = scratch.path(std::string(251, 'n') + ".bin");
     return {file, file};
@@ -211,6 +225,13 @@ const SaveSetUp saveSetUps[] = {
     {"WriteOnlyFileInALockedDirectory", Saver::OrdinaryUser, writeOnlyFileInALockedDirectory,
      Way::Refused, kAccessDenied},
     {"ReadOnlyFile", Saver::OrdinaryUser, readOnlyFile, Way::Refused, kNotOpened},
+    {"LinkToACharacterDevice", Saver::ThisProcess, node<NodeKind::CharacterDevice, true>,
+     Way::Refused, kAccessDenied},
+    {"Fifo", Saver::ThisProcess, node<NodeKind::Fifo, false>, Way::Refused, kAccessDenied},
+    {"LinkToAFifo", Saver::ThisProcess, node<NodeKind::Fifo, true>, Way::Refused, kAccessDenied},
+    {"Socket", Saver::ThisProcess, node<NodeKind::Socket, false>, Way::Refused, kAccessDenied},
+    {"LinkToADirectory", Saver::ThisProcess, node<NodeKind::Directory, true>, Way::Refused,
+     kAccessDenied},
     {"LongNewName", Saver::ThisProcess, longNewName, Way::NewFile, kSaved},
     {"LongExistingName", Saver::ThisProcess, longExistingName, Way::NewFile, kSaved},
 };
@@ -241,11 +262,13 @@ protected:
                         ignored);
     }
 
+    // In a child process, which is ended should the save block (on a FIFO, say).
     int save(const fs::path& picked) const {
+        auto work = [&picked] { return saveNewBytes(picked); };
         if (GetParam().saver == Saver::OrdinaryUser) {
-            return file_faults::runAsOrdinaryUser([&picked] { return saveNewBytes(picked); });
+            return file_faults::runAsOrdinaryUser(work);
         }
-        return saveNewBytes(picked);
+        return file_faults::runInChild(work);
     }
     uid_t saversUid() const {
         return GetParam().saver == Saver::OrdinaryUser ? ordinaryUser().uid : geteuid();
@@ -257,7 +280,7 @@ protected:
 TEST_P(MapFileSaveSetUp, LandsInTheFileMeantAndKeepsItsSetUp) {
     Arranged arranged = GetParam().arrange(m_scratch);
     if (arranged.picked.empty()) {
-        GTEST_SKIP() << "giving a file to another user needs root";
+        GTEST_SKIP() << "giving a file to another user or making a device node needs root";
     }
     std::optional<struct stat> before = statusOf(arranged.file);
     std::optional<fs::path> link = linkContent(arranged.picked);
@@ -271,8 +294,12 @@ TEST_P(MapFileSaveSetUp, LandsInTheFileMeantAndKeepsItsSetUp) {
     listing.insert(arranged.file.filename().string());
     EXPECT_EQ(file_faults::directoryListing(arranged.file.parent_path()), listing);
     if (GetParam().way == Way::Refused) {
-        EXPECT_EQ(readFile(arranged.file), kOldBytes);
         EXPECT_EQ(after->st_ino, before->st_ino);
+        EXPECT_EQ(after->st_mode, before->st_mode);
+        EXPECT_EQ(after->st_rdev, before->st_rdev);
+        if (S_ISREG(before->st_mode)) {
+            EXPECT_EQ(readFile(arranged.file), kOldBytes);
+        }
         return;
     }
     EXPECT_EQ(readFile(arranged.picked), kNewBytes);

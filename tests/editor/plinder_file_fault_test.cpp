@@ -58,6 +58,14 @@ fs::path loadAFileWhoseReadFails(const ScratchDirectory& scratch) {
     return ::symlink("/proc/self/mem", file.c_str()) == 0 ? file : fs::path();
 }
 
+// A link to what is no regular file, which the save refuses without opening it.
+fs::path saveThroughALinkToASocket(const ScratchDirectory& scratch) {
+    fs::path link = scratch.path("maps.bin");
+    bool made = makeNode(NodeKind::Socket, scratch.path("socket")) &&
+                ::symlink("socket", link.c_str()) == 0;
+    return made ? link : fs::path();
+}
+
 struct FileFault {
     const char* name;
     UINT command;
@@ -74,6 +82,8 @@ void PrintTo(const FileFault& fault, std::ostream* out) {
 // A directory is no case here: the file dialog opens it instead of returning it.
 const FileFault fileFaults[] = {
     {"SaveANewFileInAReadOnlyDirectory", ID_MAP_SAVE, saveANewFileInAReadOnlyDirectory, nullptr},
+    {"SaveThroughALinkToASocket", ID_MAP_SAVE, saveThroughALinkToASocket,
+     "Access to %1 was denied."},
     {"LoadAFileThatCannotBeOpened", ID_MAP_LOAD, loadAFileThatCannotBeOpened, nullptr},
     {"LoadAFileWhoseReadFails", ID_MAP_LOAD, loadAFileWhoseReadFails,
      "A hardware I/O error was reported while accessing %1."},

@@ -142,17 +142,18 @@ inline OrdinaryUser ordinaryUser() {
     return nobody ? OrdinaryUser{nobody->pw_uid, nobody->pw_gid} : OrdinaryUser{65534, 65534};
 }
 
-// Runs work (returning an exit code) in a child process that has switched to ordinaryUser(),
-// and returns that code; -1 when the child could not switch or did not exit normally. The
-// files that work touches must be reachable by that user (chown them to ordinaryUser()).
-template <typename Work> int runAsOrdinaryUser(Work work) {
-    OrdinaryUser user = ordinaryUser();
+// How long work in a child process may take: it is ended after that, so that work that blocks
+// (opening a FIFO, say) fails its case instead of hanging the suite.
+inline const unsigned childSeconds = 60;
+
+// Runs work (returning an exit code below 255) in a child process and returns that code; -1
+// when the child did not exit normally, was ended for its time or exited with 255.
+template <typename Work> int runInChild(Work work) {
     std::fflush(nullptr);
     pid_t pid = fork();
     if (pid == 0) {
-        bool switched = geteuid() != 0 || (setgroups(0, nullptr) == 0 && setgid(user.gid) == 0 &&
-                                           setuid(user.uid) == 0);
-        _exit(switched ? work() : 255);
+        ::alarm(childSeconds);
+        _exit(work());
     }
     int status = 0;
     if (pid < 0 || waitpid(pid, &status, 0) != pid || !WIFEXITED(status) ||
@@ -160,6 +161,18 @@ template <typename Work> int runAsOrdinaryUser(Work work) {
         return -1;
     }
     return WEXITSTATUS(status);
+}
+
+// Runs work (returning an exit code) in a child process that has switched to ordinaryUser(),
+// and returns that code; -1 when the child could not switch or did not exit normally. The
+// files that work touches must be reachable by that user (chown them to ordinaryUser()).
+template <typename Work> int runAsOrdinaryUser(Work work) {
+    OrdinaryUser user = ordinaryUser();
+    return runInChild([&user, &work] {
+        bool switched = geteuid() != 0 || (setgroups(0, nullptr) == 0 && setgid(user.gid) == 0 &&
+                                           setuid(user.uid) == 0);
+        return switched ? work() : 255;
+    });
 }
 
 } // namespace file_faults
