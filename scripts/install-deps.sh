@@ -10,7 +10,7 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev
     qt6-base-dev qt6-qpa-plugins fonts-dejavu-core
     clang libclang-rt-14-dev
-    xvfb xauth xdotool x11-utils imagemagick
+    xvfb xauth xdotool x11-utils imagemagick strace
 )
 # apt-get's own lock timeout covers only the first two; "apt-get update" gives up at once on the
 # lists lock, and a download at once on the archives lock.
