@@ -18,6 +18,6 @@ public:
     static bool readWhole(const CString& path, FileBytes bytes);
     // False when the file cannot be opened for writing; a write error raises, and the file keeps
     // its old content. The file is the one that a symbolic link finally names, and keeps its
-    // owner, group, mode and hard links.
+    // owner, group, mode and hard links; one that is no regular file raises, left unopened.
     static bool replaceWith(const CString& path, ConstFileBytes bytes);
 };
