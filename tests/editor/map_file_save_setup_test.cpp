@@ -298,7 +298,7 @@ TEST_P(MapFileSaveSetUp, LandsInTheFileMeantAndKeepsItsSetUp) {
         EXPECT_EQ(after->st_mode, before->st_mode);
         EXPECT_EQ(after->st_rdev, before->st_rdev);
         if (S_ISREG(before->st_mode)) {
-            EXPECT_EQ(readFile(arranged.file), kOldBytes);
+            EXPECT_EQ(file_faults::readBytesWhateverTheMode(arranged.file), kOldBytes);
         }
         return;
     }

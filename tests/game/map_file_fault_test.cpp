@@ -25,6 +25,7 @@ using file_faults::Bytes;
 using file_faults::directoryListing;
 using file_faults::opensForReading;
 using file_faults::readBytes;
+using file_faults::readBytesWhateverTheMode;
 using file_faults::writeBytes;
 using file_faults::writeOnlyProcFile;
 
@@ -100,15 +101,14 @@ TEST_P(MapFileFaultTest, EndsTheStartWithItsMessageAndLeavesTheFilesAlone) {
         GTEST_SKIP() << "this machine offers no way to make this fault";
     }
     bool regularMapFile = fs::is_regular_file(fs::symlink_status("maps.bin"));
-    Bytes maps = regularMapFile ? readBytes("maps.bin") : Bytes();
+    Bytes maps = regularMapFile ? readBytesWhateverTheMode("maps.bin") : Bytes();
 
     EXPECT_EXIT(startARun(), ::testing::ExitedWithCode(1), GetParam().message);
 
     EXPECT_EQ(readBytes("user.bin"), scores);
     EXPECT_EQ(directoryListing(), (std::set<std::string>{"maps.bin", "user.bin"}));
     if (regularMapFile) {
-        ::chmod("maps.bin", 0600);
-        EXPECT_EQ(readBytes("maps.bin"), maps);
+        EXPECT_EQ(readBytesWhateverTheMode("maps.bin"), maps);
     }
 }
 

@@ -291,7 +291,8 @@ TEST_P(UserDataPermissions, KeepModeOwnerAndGroup) {
     EXPECT_EQ(runAsOrdinaryUser(), p.saved ? 0 : 1);
 
     ASSERT_EQ(chmod(scratch.path().c_str(), 0700), 0);
-    EXPECT_EQ(readBytes("user.bin"), p.saved ? fileOf(withWinner(otherBestFirst())) : old);
+    EXPECT_EQ(file_faults::readBytesWhateverTheMode("user.bin"),
+              p.saved ? fileOf(withWinner(otherBestFirst())) : old);
     struct stat after = statusOf("user.bin");
     EXPECT_EQ(after.st_mode & 07777, p.mode);
     EXPECT_EQ(after.st_uid, uidOf(p.owner));

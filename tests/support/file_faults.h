@@ -40,6 +40,19 @@ inline Bytes readBytes(const std::filesystem::path& path) {
     return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
+// Reads back a file of this process's user whatever its mode: one that refuses its owner reading
+// (write-only, for anyone but root) is made readable for the read and then given its mode back.
+inline Bytes readBytesWhateverTheMode(const std::filesystem::path& path) {
+    struct stat status {};
+    bool madeReadable = ::access(path.c_str(), R_OK) != 0 && ::stat(path.c_str(), &status) == 0 &&
+                        ::chmod(path.c_str(), status.st_mode | S_IRUSR) == 0;
+    Bytes bytes = readBytes(path);
+    if (madeReadable) {
+        ::chmod(path.c_str(), status.st_mode & 07777);
+    }
+    return bytes;
+}
+
 // The names in a directory, in an order that does not depend on the file system.
 inline std::set<std::string> directoryListing(const std::filesystem::path& directory = ".") {
     std::set<std::string> names;
