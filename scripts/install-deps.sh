@@ -2,7 +2,7 @@
 # Installs every Debian package that the build, the tests and the tools need. Does nothing when
 # all are there; otherwise installs the missing ones, through sudo unless it runs as root. When
 # another installation (the system's automatic updates, say) holds the package manager's locks,
-# it waits for them for a while, then goes on.
+# it waits for them for a while, then stops with apt-get's own message.
 set -euo pipefail
 packages=(
     build-essential cmake ninja-build pkg-config
@@ -12,65 +12,47 @@ packages=(
     clang libclang-rt-14-dev
     xvfb xauth xdotool x11-utils imagemagick strace
 )
-# apt-get's own lock timeout covers only the first two; "apt-get update" gives up at once on the
-# lists lock, and a download at once on the archives lock.
-package_locks=(
-    /var/lib/dpkg/lock-frontend /var/lib/dpkg/lock
-    /var/lib/apt/lists/lock /var/cache/apt/archives/lock
-)
 lock_wait_seconds=600
+lock_retry_seconds=2
 said_waiting=
 
-# lock_holder FILE: prints the process id that holds a lock on FILE ("-1" for a lock that
-# belongs to no process); fails when no lock is held. /proc/locks names a file by its device
-# and inode, and shows every kind of lock, whoever holds it.
-lock_holder() {
-    local id
-    id=$(stat -c '%Hd %Ld %i' "$1" 2>/dev/null) || return 1
-    # shellcheck disable=SC2086 # three numbers
-    id=$(printf '%02x:%02x:%s' $id)
-    awk -v id="$id" '{
-            for (i = 2; i <= NF; i++) if ($i == id) { print $(i - 1); found = 1; exit }
-        }
-        END { exit !found }' /proc/locks 2>/dev/null
-}
-
-# wait_for_package_locks DEADLINE: returns once none of package_locks is held, or at DEADLINE
-# (seconds since the epoch) whatever holds them; apt-get then says what is in its way. Says once
-# in a run that it waits.
-wait_for_package_locks() {
-    local lock holder
+# run_apt_step DEADLINE COMMAND...: runs one apt-get step, again and again while it fails on a
+# lock that another installation holds, up to DEADLINE (seconds since the epoch). apt-get's
+# errors are shown once the step is done with: they tell the lock apart from other failures.
+run_apt_step() {
+    local deadline=$1 errors lock status
+    shift
+    errors=$(mktemp)
     while :; do
-        held_lock || return 0
-        if [ -z "$said_waiting" ]; then
-            echo "Another package installation holds $lock ($(process_name "$holder"));" \
-                "waiting up to $(duration "$(seconds_left "$1")") for it to finish."
-            said_waiting=1
+        status=0
+        "$@" 2>"$errors" || status=$?
+        if [ "$status" -eq 0 ] || ! lock=$(held_lock "$errors") ||
+            [ "$(date +%s)" -ge "$deadline" ]; then
+            break
         fi
-        if [ "$(date +%s)" -ge "$1" ]; then
-            echo "$lock is still held; trying anyway."
-            return 0
-        fi
-        sleep 1
+        say_waiting "$lock" "$deadline"
+        sleep "$lock_retry_seconds"
     done
+    cat "$errors" >&2
+    rm -f "$errors"
+    return "$status"
 }
 
-# held_lock: sets lock and holder to the first of package_locks that is held and its holder;
-# fails when none is.
+# held_lock ERRORS: the lock that apt-get's errors name as held by another process, with that
+# process where apt-get knows it; fails for errors of any other kind.
 held_lock() {
-    for lock in "${package_locks[@]}"; do
-        holder=$(lock_holder "$lock") && return 0
-    done
-    return 1
+    local locks
+    locks=$(sed -n \
+        -e 's/^E: Could not get lock \(.*\)\. It is held by process \([0-9]*\) (\(.*\))$/\1 (process \2, \3)/p' \
+        -e 's/^E: Could not get lock \([^ ]*\) - .*$/\1/p' "$1")
+    [ -n "$locks" ] && echo "${locks%%$'\n'*}"
 }
 
-process_name() {
-    local name
-    if name=$(cat "/proc/$1/comm" 2>/dev/null); then
-        echo "process $1, $name"
-    else
-        echo "process $1"
-    fi
+say_waiting() {
+    [ -z "$said_waiting" ] || return 0
+    echo "Another package installation holds $1; waiting up to" \
+        "$(duration "$(($2 - $(date +%s)))") for it to finish."
+    said_waiting=1
 }
 
 duration() {
@@ -79,11 +61,6 @@ duration() {
     else
         echo "$1 seconds"
     fi
-}
-
-seconds_left() {
-    local left=$(($1 - $(date +%s)))
-    echo $((left > 0 ? left : 0))
 }
 
 main() {
@@ -96,13 +73,20 @@ main() {
         return 0
     fi
     local sudo=() deadline=$(($(date +%s) + lock_wait_seconds))
-    [ "$(id -u)" -eq 0 ] || sudo=(sudo)
-    wait_for_package_locks "$deadline"
-    "${sudo[@]}" apt-get update -qq
-    wait_for_package_locks "$deadline"
-    # The timeout closes the gap between the wait and apt-get taking the dpkg locks itself.
-    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq \
-        -o "DPkg::Lock::Timeout=$(seconds_left "$deadline")" "${missing[@]}"
+    if [ "$(id -u)" -ne 0 ]; then
+        if ! command -v sudo >/dev/null; then
+            echo "The packages ${missing[*]} are missing, and there is no sudo to install them" \
+                "with: install them as root, for example with" \
+                "su - -c \"apt-get update && apt-get install ${missing[*]}\", then start this" \
+                "again." >&2
+            exit 1
+        fi
+        sudo=(sudo)
+    fi
+    # In English, so that a held lock is told from other failures whatever the user's language.
+    local apt_get=("${sudo[@]}" env LC_ALL=C DEBIAN_FRONTEND=noninteractive apt-get -qq)
+    run_apt_step "$deadline" "${apt_get[@]}" update || return
+    run_apt_step "$deadline" "${apt_get[@]}" install -y "${missing[@]}"
 }
 
 # Sourced by its test for the functions alone.

@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
-# Sets up a fresh machine, builds everything and starts krambolt in run/, which keeps
-# "user.bin" across rebuilds, and a "maps.bin" that the player made, too.
+# Sets up a fresh machine, builds the game, its data and the editor (not the tests) and starts
+# krambolt in run/, which keeps "user.bin" across rebuilds, and a "maps.bin" that the player
+# made, too.
 # Run it as the player. Started through sudo, it installs the packages as root, then builds and
 # plays as the user who called sudo, so that nothing in the checkout becomes root's.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+source "$root/scripts/require-writable.sh"
 
 # The user who called sudo, when this runs as root through sudo; fails otherwise (also for a
 # root shell or CI, which play as root).
@@ -48,31 +50,22 @@ placed_checksum() {
     cat "$1/maps.bin.sha256" 2>/dev/null || true
 }
 
-# require_writable_by USER: stops with a sentence when USER cannot write the checkout, build/,
-# run/ or "user.bin": a checkout of root's, or one that an earlier run as root left to root.
-require_writable_by() {
-    local path
-    for path in "$root" "$root/build" "$root/run" "$root/run/user.bin"; do
-        if [ -e "$path" ] && ! runuser -u "$1" -- test -w "$path"; then
-            echo "$1 cannot write $path. Give the checkout to $1 with" \
-                "\"sudo chown -R $1: $root\", then run \"bash scripts/play.sh\" as $1," \
-                "without sudo." >&2
-            exit 1
-        fi
-    done
-}
+# What the build, the game and the high scores write, and what playing and editing need built.
+player_paths=("$root" "$root/build" "$root/run" "$root/run/user.bin")
+play_targets=(krambolt assets_dat maps_bin plinder)
 
 main() {
     local caller
     if caller=$(sudo_caller); then
         bash "$root/scripts/install-deps.sh"
-        require_writable_by "$caller"
+        require_writable_by "$caller" play.sh "${player_paths[@]}"
         echo "Started through sudo: building and playing as $caller, so that build/ and run/" \
             "stay $caller's."
         exec runuser -u "$caller" -- bash "$root/scripts/play.sh"
     fi
+    require_writable_by "$(id -un)" play.sh "${player_paths[@]}"
     bash "$root/scripts/install-deps.sh"
-    bash "$root/scripts/build.sh" "$root/build"
+    bash "$root/scripts/build.sh" "$root/build" --target "${play_targets[@]}"
     place_game_files "$root/build/data" "$root/run"
     cd "$root/run"
     exec "$root/build/game/krambolt"

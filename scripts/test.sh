@@ -3,15 +3,14 @@
 # with AddressSanitizer and UndefinedBehaviorSanitizer.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
+source "$root/scripts/require-writable.sh"
+require_writable_by "$(id -un)" test.sh "$root" "$root/build" "$root/build-asan" "$root/build-fuzz"
 bash "$root/scripts/install-deps.sh"
-jobs=$(nproc)
 
 bash "$root/scripts/build.sh" "$root/build"
-ctest --test-dir "$root/build" --output-on-failure -j "$jobs"
+bash "$root/scripts/run-tests.sh" "$root/build"
 
 bash "$root/scripts/build.sh" "$root/build-asan" -DKRAMBOLT_SANITIZE=ON
-ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
-UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
-    ctest --test-dir "$root/build-asan" --output-on-failure -j "$jobs"
+bash "$root/scripts/run-tests.sh" "$root/build-asan"
 
 bash "$root/scripts/fuzz.sh" "$root/build-fuzz"

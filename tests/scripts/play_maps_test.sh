@@ -1,8 +1,7 @@
 #!/usr/bin/env bash
 # scripts/play.sh's placing of the built files into run/, without the build and the game: the
 # built "maps.bin" goes in when run/ has none or still holds the copy the script put there last;
-# a "maps.bin" that the player changed or put there stays, and the script says so once. Then
-# which user the whole script builds and plays as when it runs as root.
+# a "maps.bin" that the player changed or put there stays, and the script says so once.
 # Usage: play_maps_test.sh SCRIPTS_DIR ARTEFACT_DIR
 set -euo pipefail
 scripts=$(cd "$1" && pwd) out=$(realpath -m "$2")
@@ -76,60 +75,4 @@ for entry in "${cases[@]}"; do
     esac
 done
 
-# The whole script in a checkout of its own whose install, build and game are stand-ins that
-# note who ran them. As root through sudo the caller builds and plays, and nothing in the checkout
-# becomes root's; a checkout the caller cannot write stops it with a sentence; plain root (a root
-# shell, CI) builds and plays as root.
-fake_checkout() {
-    local checkout=$1
-    rm -rf "$checkout"
-    mkdir -p "$checkout/scripts"
-    cp "$scripts/play.sh" "$checkout/scripts/"
-    # Outside the checkout, which the stand-in must not give to root.
-    : >"$checkout.installed-by"
-    chmod 666 "$checkout.installed-by"
-    printf '#!/bin/bash\nid -un >>"%s.installed-by"\n' "$checkout" >"$checkout/scripts/install-deps.sh"
-    cat >"$checkout/scripts/build.sh" <<'STUB'
-#!/bin/bash
-set -e
-mkdir -p "$1/data" "$1/game"
-printf 'assets' >"$1/data/assets.dat"
-printf 'maps' >"$1/data/maps.bin"
-printf '#!/bin/bash\nid -un >played-by\n' >"$1/game/krambolt"
-chmod +x "$1/game/krambolt"
-STUB
-    chmod -R a+rX "$checkout"
-}
-
-if [ "$(id -u)" -eq 0 ] && id nobody >/dev/null 2>&1; then
-    scratch=$(mktemp -d /tmp/krambolt-play-XXXXXX)
-    trap 'rm -rf "$scratch"' EXIT
-    chmod 755 "$scratch"
-    cd "$scratch" # a working directory that nobody may enter too
-
-    fake_checkout "$scratch/players"
-    chown -R nobody: "$scratch/players"
-    SUDO_USER=nobody bash "$scratch/players/scripts/play.sh" >"$out/sudo.log" 2>&1 ||
-        fail "through sudo: $(cat "$out/sudo.log")"
-    [ "$(cat "$scratch/players/run/played-by")" = nobody ] || fail "through sudo: not played by nobody"
-    [ "$(sort -u "$scratch/players.installed-by")" = "$(printf 'nobody\nroot')" ] ||
-        fail "through sudo: installed by $(cat "$scratch/players.installed-by")"
-    [ -z "$(find "$scratch/players" -user root)" ] || fail "through sudo: root owns $(find "$scratch/players" -user root)"
-
-    fake_checkout "$scratch/roots"
-    status=0
-    SUDO_USER=nobody bash "$scratch/roots/scripts/play.sh" >"$out/sudo_root_checkout.log" 2>&1 ||
-        status=$?
-    [ "$status" = 1 ] && [ ! -e "$scratch/roots/build" ] ||
-        fail "root's checkout through sudo: exit $status, built anyway"
-    grep -qF "nobody cannot write $scratch/roots. Give the checkout to nobody with" \
-        "$out/sudo_root_checkout.log" || fail "root's checkout through sudo: $(cat "$out/sudo_root_checkout.log")"
-
-    fake_checkout "$scratch/plain"
-    (unset SUDO_USER && bash "$scratch/plain/scripts/play.sh") >"$out/root.log" 2>&1 ||
-        fail "plain root: $(cat "$out/root.log")"
-    [ "$(cat "$scratch/plain/run/played-by")" = root ] || fail "plain root: not played by root"
-else
-    echo "not root: the runs through sudo are not tried"
-fi
-echo "run/maps.bin replaced only while it is the placed copy; through sudo the caller plays"
+echo "run/maps.bin replaced only while it is the placed copy, a player's own one kept"

@@ -1,0 +1,36 @@
+# Sourced by play.sh and test.sh, which build in the checkout.
+
+# require_writable_by USER SCRIPT CHECKOUT [PATH...]: stops with a sentence when USER cannot write
+# CHECKOUT or one of the PATHs in it that exist: a checkout of root's, or one that an earlier run
+# as root left to root. SCRIPT is the one to run again once the checkout is USER's.
+require_writable_by() {
+    local user=$1 script=$2 checkout=$3 path again
+    shift 2
+    for path in "$@"; do
+        if [ -e "$path" ] && ! writable_by "$user" "$path"; then
+            again="again"
+            [ "$user" = "$(id -un)" ] || again="as $user, without sudo"
+            echo "$user cannot write $path. Give the checkout to $user with" \
+                "\"$(as_root "chown -R $user: $checkout")\", then run \"bash scripts/$script\"" \
+                "$again." >&2
+            exit 1
+        fi
+    done
+}
+
+writable_by() {
+    if [ "$1" = "$(id -un)" ]; then
+        [ -w "$2" ]
+    else
+        runuser -u "$1" -- test -w "$2"
+    fi
+}
+
+# as_root COMMAND: how the user runs COMMAND as root here: through sudo, or su where there is none.
+as_root() {
+    if command -v sudo >/dev/null; then
+        echo "sudo $1"
+    else
+        echo "su - -c '$1'"
+    fi
+}
