@@ -41,10 +41,10 @@ run_apt_step() {
 # held_lock ERRORS: the lock that apt-get's errors name as held by another process, with that
 # process where apt-get knows it; fails for errors of any other kind.
 held_lock() {
+    local named='^E: Could not get lock \(.*\)\. It is held by process \([0-9]*\) (\(.*\))$'
+    local unnamed='^E: Could not get lock \([^ ]*\) - .*$'
     local locks
-    locks=$(sed -n \
-        -e 's/^E: Could not get lock \(.*\)\. It is held by process \([0-9]*\) (\(.*\))$/\1 (process \2, \3)/p' \
-        -e 's/^E: Could not get lock \([^ ]*\) - .*$/\1/p' "$1")
+    locks=$(sed -n -e "s/$named/\1 (process \2, \3)/p" -e "s/$unnamed/\1/p" "$1")
     [ -n "$locks" ] && echo "${locks%%$'\n'*}"
 }
 

@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Sourced by play.sh and test.sh, which build in the checkout.
 
 # require_writable_by USER SCRIPT CHECKOUT [PATH...]: stops with a sentence when USER cannot write

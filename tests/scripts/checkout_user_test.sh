@@ -58,7 +58,8 @@ STUB
 unwritable_checkout() {
     # Root runs the scripts as nobody, on a checkout of nobody's whose PATH is left to root;
     # anyone else on a checkout of their own with PATH made read-only.
-    local runner=$(id -un) switch=() entry script path status
+    local runner switch=() entry script path status said
+    runner=$(id -un)
     if [ "$(id -u)" -eq 0 ]; then
         runner=nobody
         switch=(runuser -u nobody --)
@@ -82,7 +83,10 @@ unwritable_checkout() {
         status=0
         "${switch[@]}" bash "$checkout/scripts/$script" >"$out/said" 2>&1 || status=$?
         [ "$status" = 1 ] || fail "$entry: exit $status: $(cat "$out/said")"
-        [ "$(wc -l <"$out/said")" = 1 ] && grep -qE "^$runner cannot write $path\. Give the checkout to $runner with \"(sudo |su - -c ')chown -R $runner: $checkout'?\", then run \"bash scripts/$script\" again\.$" "$out/said" ||
+        said="^$runner cannot write $path\. Give the checkout to $runner with"
+        said+=" \"(sudo |su - -c ')chown -R $runner: $checkout'?\","
+        said+=" then run \"bash scripts/$script\" again\.\$"
+        [ "$(wc -l <"$out/said")" = 1 ] && grep -qE "$said" "$out/said" ||
             fail "$entry: said $(cat "$out/said")"
         [ -z "$(cat "$checkout".*.sh)" ] && [ ! -e "$checkout/build/data" ] ||
             fail "$entry: installed, built or tested anyway"

@@ -75,7 +75,9 @@ installs() {
     status=0
     (
         source "$scripts/install-deps.sh"
+        # shellcheck disable=SC2034 # read by main
         lock_retry_seconds=0.2
+        # shellcheck disable=SC2034
         lock_wait_seconds=$6
         PATH=$path main
     ) >"$STANDIN/said" 2>"$STANDIN/errors" || status=$?
