@@ -54,7 +54,7 @@ cat >"$out/sudo/sudo" <<'STUB'
 #!/bin/bash
 SUDO_MARK="sudo " exec "$@"
 STUB
-chmod +x "$out/bin/"* "$out/sudo/sudo"
+chmod +x "$out/bin/dpkg-query" "$out/bin/id" "$out/bin/apt-get" "$out/sudo/sudo"
 
 update='apt-get LC_ALL=C DEBIAN_FRONTEND=noninteractive -qq update'
 install='apt-get LC_ALL=C DEBIAN_FRONTEND=noninteractive -qq install -y cmake xvfb'
