@@ -4,6 +4,7 @@
 #include "game.h"
 #include "media.h"
 #include "player.h"
+#include "running_level.h"
 #include "state_game_menu.h"
 
 #include <allegro.h>
@@ -41,10 +42,7 @@ State_GameRunning::~State_GameRunning() {
 }
 
 void State_GameRunning::update() {
-    if (levelTimer >= 0) {
-        --levelTimer;
-    }
-    game->update();
+    updateRunningLevel(*game);
     if (key[KEY_ESC] || game->lives() == 0) {
         while (key[KEY_ESC]) {
             // Allegro's keyboard thread clears the key once it is released.
@@ -71,9 +69,5 @@ void State_GameRunning::update() {
 }
 
 void State_GameRunning::draw() {
-    drawLevelLayer();
-    game->drawActors();
-    game->drawLivesAndScore();
-    drawTimer();
-    drawLevelNumber(position + 1);
+    drawRunningLevel(*game, position + 1);
 }

@@ -1,74 +1,20 @@
-#include "headless_media.h"
 #include "level_pack.h"
 #include "level_world.h"
-#include "map_file.h"
 #include "route_play.h"
 #include "shipped_levels.h"
+#include "shipped_routes.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
+
+using namespace shipped_routes;
 
 namespace {
 
 const std::string levelsDir = KRAMBOLT_LEVELS_DIR;
-
-class HeadlessEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override {
-        media = std::make_unique<HeadlessMedia>();
-        ASSERT_TRUE(media->ok());
-    }
-    void TearDown() override { media.reset(); }
-
-private:
-    std::unique_ptr<HeadlessMedia> media;
-};
-
-[[maybe_unused]] ::testing::Environment* const environment =
-    ::testing::AddGlobalTestEnvironment(new HeadlessEnvironment);
-
-std::vector<uint8_t> builtMapFile() {
-    std::ifstream in(std::string(KRAMBOLT_DATA_DIR) + "/maps.bin", std::ios::binary);
-    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in),
-                                std::istreambuf_iterator<char>());
-}
-
-std::vector<std::string> shippedNames() {
-    return readShippedLevels(levelsDir).names;
-}
-
-int positionOf(const std::string& level) {
-    std::vector<std::string> names = shippedNames();
-    for (size_t i = 0; i < names.size(); ++i) {
-        if (names[i] == level) {
-            return static_cast<int>(i);
-        }
-    }
-    return -1;
-}
-
-Route storedRoute(const std::string& level) {
-    std::string text;
-    if (!readWholeText(levelsDir + "/" + routeFileName(level), text)) {
-        Route missing;
-        missing.error =
-            "no route file " + routeFileName(level) + " (run the find_routes_run target)";
-        return missing;
-    }
-    return parseRoute(text);
-}
-
-std::string describe(const RoutePlay& play) {
-    std::ostringstream text;
-    text << "after " << play.updates << " updates: gold left " << play.goldLeft << ", player "
-         << (play.alive ? "alive" : "dead") << ", level time left " << play.timeLeft;
-    return text.str();
-}
 
 TEST(ShippedMapFileTest, HoldsExactlyTheShippedLevels) {
     std::vector<uint8_t> bytes = builtMapFile();
@@ -105,11 +51,7 @@ TEST_P(CompletionTest, StoredRouteTakesAllGoldInTime) {
 }
 
 std::string testName(const ::testing::TestParamInfo<std::string>& info) {
-    std::string name;
-    for (char c : info.param.substr(0, info.param.rfind('.'))) {
-        name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
-    }
-    return name;
+    return testNameOf(info.param);
 }
 
 INSTANTIATE_TEST_SUITE_P(ShippedLevels, CompletionTest, ::testing::ValuesIn(shippedNames()),
@@ -121,28 +63,6 @@ TEST(CompletionTest, EveryShippedLevelHasARoute) {
     for (const std::string& level : names) {
         EXPECT_TRUE(storedRoute(level).ok || listedUnsolved(level)) << level;
     }
-}
-
-// levels/enemy-proofs.txt: "LEVEL_FILE SEED" lines; the stored route also wins with the
-// level's enemies when the random generator is seeded so before the level starts.
-struct EnemyProof {
-    std::string level;
-    unsigned seed;
-};
-
-std::vector<EnemyProof> enemyProofs() {
-    std::vector<EnemyProof> proofs;
-    std::string text;
-    readWholeText(levelsDir + "/enemy-proofs.txt", text);
-    std::istringstream lines(text);
-    for (std::string line; std::getline(lines, line);) {
-        std::istringstream words(line);
-        EnemyProof proof;
-        if (!line.empty() && line[0] != ';' && words >> proof.level >> proof.seed) {
-            proofs.push_back(proof);
-        }
-    }
-    return proofs;
 }
 
 class EnemyProofTest : public ::testing::TestWithParam<EnemyProof> {};
@@ -163,11 +83,7 @@ TEST_P(EnemyProofTest, StoredRouteWinsWithEnemiesAtSeed) {
 }
 
 std::string proofName(const ::testing::TestParamInfo<EnemyProof>& info) {
-    std::string name;
-    for (char c : info.param.level.substr(0, info.param.level.rfind('.'))) {
-        name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
-    }
-    return name;
+    return testNameOf(info.param.level);
 }
 
 INSTANTIATE_TEST_SUITE_P(ListedLevels, EnemyProofTest, ::testing::ValuesIn(enemyProofs()),

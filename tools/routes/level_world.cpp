@@ -1,7 +1,8 @@
 #include "level_world.h"
 
-#include "draw.h"
 #include "enemy.h"
+#include "media.h"
+#include "running_level.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -26,9 +27,15 @@ LevelWorld::LevelWorld(const std::vector<uint8_t>& mapFile) {
     // The reader ends the process on a file it refuses, as the game does.
     game = std::make_unique<Game>();
     game->createPlayer();
+    // Nobody looks at the frames drawn here: clipped to one pixel, drawing them costs next to
+    // nothing and still does all it does to play.
+    set_clip_rect(backBuffer, 0, 0, 0, 0);
 }
 
 LevelWorld::~LevelWorld() {
+    if (backBuffer) {
+        set_clip_rect(backBuffer, 0, 0, backBuffer->w - 1, backBuffer->h - 1);
+    }
     if (game) {
         game->clearActors();
         game.reset(); // writes "user.bin" into the scratch directory
@@ -45,6 +52,7 @@ LevelWorld::~LevelWorld() {
 void LevelWorld::startLevel(int position, bool withEnemies) {
     game->userData.randomMode = 0;
     game->startLevel(position);
+    levelNumber = position + 1;
     if (!withEnemies) {
         for (Enemy* enemy : game->enemies) {
             delete enemy;
@@ -54,8 +62,6 @@ void LevelWorld::startLevel(int position, bool withEnemies) {
 }
 
 void LevelWorld::update() {
-    if (levelTimer >= 0) {
-        --levelTimer;
-    }
-    game->update();
+    updateRunningLevel(*game);
+    drawRunningLevel(*game, levelNumber);
 }

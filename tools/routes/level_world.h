@@ -22,11 +22,13 @@ public:
 
     // Game::startLevel in Linear order; without enemies the ones it created are removed again.
     void startLevel(int position, bool withEnemies);
-    // One update of the running screen's play: the level timer, then the game update.
+    // One pass of the main loop in the running screen as far as it changes play: the level's
+    // update, then its frame (where hidden enemies count down their respawn delay).
     void update();
 
 private:
     std::string dir;
     std::string previous;
     std::unique_ptr<Game> game;
+    int levelNumber = 1; // shown in the frame's status row
 };

@@ -4,7 +4,7 @@
 #include "player.h"
 
 RoutePlay playRoute(LevelWorld& world, int position, const std::vector<RouteRun>& runs,
-                    bool withEnemies) {
+                    bool withEnemies, const std::function<void(const Game&)>& afterUpdate) {
     world.startLevel(position, withEnemies);
     Game& game = world.play();
     RoutePlay play;
@@ -12,6 +12,9 @@ RoutePlay playRoute(LevelWorld& world, int position, const std::vector<RouteRun>
         holdKeys(keys);
         world.update();
         ++play.updates;
+        if (afterUpdate) {
+            afterUpdate(game);
+        }
         if (game.goldLeft() == 0 || !game.player->alive) {
             break;
         }

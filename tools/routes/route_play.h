@@ -3,6 +3,8 @@
 #include "level_world.h"
 #include "route.h"
 
+#include <functional>
+
 // The outcome of a route played from the start of a level until its gold is gone, its player
 // dies or the route ends.
 struct RoutePlay {
@@ -18,6 +20,7 @@ struct RoutePlay {
 
 // Plays the route on the level at the given position of the world's map file, as a running game
 // would: Game::startLevel (enemies removed unless withEnemies), then per update the held keys,
-// the level timer and the game update. The keys are released afterwards.
+// the level timer and the game update, then the frame's drawing; afterUpdate, when given, sees the
+// game after each. The keys are released afterwards.
 RoutePlay playRoute(LevelWorld& world, int position, const std::vector<RouteRun>& runs,
-                    bool withEnemies);
+                    bool withEnemies, const std::function<void(const Game&)>& afterUpdate = {});
