@@ -13,6 +13,8 @@ namespace {
 constexpr int32_t maxObjects = 4096;
 // Datafiles inside datafiles, as deep as any sensible file goes.
 constexpr int maxNesting = 8;
+// The object that Allegro's grabber keeps its own settings in, unless told to strip it.
+constexpr int32_t grabberInfo = DAT_ID('i', 'n', 'f', 'o');
 
 // Big-endian fields of a datafile in memory; every read checks that the bytes are there.
 class FieldReader {
@@ -123,8 +125,7 @@ bool glyphFits(FieldReader& data, bool mono) {
     return data.skip(rowBytes * height);
 }
 
-bool glyphRangeFits(FieldReader& data) {
-    uint32_t mono;
+bool glyphRangeFits(FieldReader& data, uint32_t& mono) {
     int32_t first, last;
     if (!data.u8(mono) || !data.s32(first) || !data.s32(last) || mono > 1 || first < 0 ||
         last < first) {
@@ -160,25 +161,28 @@ bool fontFits(FieldReader& data) {
     if (format != 0) {
         return (format == 8 || format == 16 || format == -1) && oldFontFits(data, format);
     }
-    uint32_t ranges;
-    if (!data.u16(ranges)) {
+    // Allegro takes the kind of glyph of the whole font from its first range, and draws with
+    // no range at all through a null pointer.
+    uint32_t ranges, mono = 0;
+    if (!data.u16(ranges) || ranges == 0) {
         return false;
     }
     for (uint32_t r = 0; r < ranges; ++r) {
-        if (!glyphRangeFits(data)) {
+        uint32_t rangeMono;
+        if (!glyphRangeFits(data, rangeMono) || (r > 0 && rangeMono != mono)) {
             return false;
         }
+        mono = rangeMono;
     }
     return data.left() == 0;
 }
 
-// Whether the object's data holds what its type says it holds; data of other types is read
-// by Allegro as it stands.
+// Whether the object's data holds what its type says it holds. Only the kinds the game's table
+// needs, datafiles inside datafiles and the kinds Allegro keeps as plain bytes are taken: the
+// loaders of the other kinds trust their sizes, and the end mark as a type calls no loader at all.
 bool dataFitsType(int32_t type, FieldReader& data, int nesting) {
     switch (type) {
     case DAT_BITMAP:
-    case DAT_C_SPRITE:
-    case DAT_XC_SPRITE:
         return bitmapFits(data);
     case DAT_SAMPLE:
         return sampleFits(data);
@@ -188,8 +192,11 @@ bool dataFitsType(int32_t type, FieldReader& data, int nesting) {
         return data.left() == PAL_SIZE * 4; // red, green, blue and a pad byte a colour
     case DAT_FILE:
         return nesting < maxNesting && objectsAreWhole(data, 0, nesting + 1) && data.left() == 0;
-    default:
+    case DAT_DATA:
+    case grabberInfo:
         return true;
+    default:
+        return false;
     }
 }
 

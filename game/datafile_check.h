@@ -9,5 +9,7 @@ enum class DatafileCheck {
 
 // Walks the datafile at path under the password set by packfile_password: its header, an object
 // count of at least minimumObjects and within reason, every object's data complete in the file,
-// and the headers of bitmaps, samples, fonts and palettes consistent with their data's size.
+// every object of a kind that Allegro loads safely (also inside nested datafiles), the headers of
+// bitmaps, samples, fonts and palettes consistent with their data's size, and every font with
+// glyphs of one kind.
 DatafileCheck checkDatafile(const char* path, int minimumObjects);

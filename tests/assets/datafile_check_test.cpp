@@ -1,6 +1,8 @@
 #include "../support/file_faults.h"
+#include "asset_use.h"
 #include "datafile_bytes.h"
 #include "datafile_check.h"
+#include "datafile_fixture.h"
 #include "media.h"
 
 #include <allegro.h>
@@ -108,13 +110,16 @@ protected:
         return Start::Crashed;
     }
 
+    // The load and, when the file follows the table, the game's use of its objects.
     Start load() {
         pid_t child = fork();
         if (child == 0) {
+            backBuffer = create_bitmap(512, 528);
+            levelLayer = create_bitmap(512, 512);
             DATAFILE* data = load_datafile(variantPath.c_str());
-            Start loaded = !data                     ? Start::NotFound
-                           : followsAssetTable(data) ? Start::Loads
-                                                     : Start::Damaged;
+            Start loaded = !data                    ? Start::NotFound
+                           : useAsTheGameDoes(data) ? Start::Loads
+                                                    : Start::Damaged;
             _exit(static_cast<int>(loaded));
         }
         int status = 0;
@@ -122,6 +127,12 @@ protected:
             return Start::Crashed;
         }
         return static_cast<Start>(WEXITSTATUS(status));
+    }
+
+    Start startMade(const std::vector<datafile_fixture::Object>& objects) {
+        EXPECT_TRUE(datafile_fixture::writeDatafile(variantPath,
+                                                    datafile_fixture::datafileStream(objects)));
+        return start(readBytes(variantPath));
     }
 
     Bytes flipped(size_t offset, int bit) const {
@@ -226,6 +237,85 @@ TEST_F(DatafileCheckTest, PackedCopiesLoadAndTheirCutsAreRefused) {
                       Start::Damaged)
                 << length << " bytes";
         }
+    }
+}
+
+// Datafiles made byte by byte: the game's 18 objects, small, and each row's change to them.
+struct MadeDatafile {
+    const char* name;
+    std::vector<datafile_fixture::Object> objects;
+    Start start;
+};
+
+std::vector<datafile_fixture::Object> gameObjectsWith(int index, datafile_fixture::Object object) {
+    std::vector<datafile_fixture::Object> objects = datafile_fixture::gameObjects();
+    objects[static_cast<size_t>(index)] = std::move(object);
+    return objects;
+}
+
+std::vector<datafile_fixture::Object>
+gameObjectsThen(const std::vector<datafile_fixture::Object>& more) {
+    std::vector<datafile_fixture::Object> objects = datafile_fixture::gameObjects();
+    objects.insert(objects.end(), more.begin(), more.end());
+    return objects;
+}
+
+datafile_fixture::Object nested(const std::vector<datafile_fixture::Object>& objects) {
+    return {DAT_FILE, datafile_fixture::nestedData(objects)};
+}
+
+datafile_fixture::Object font(const std::vector<datafile_fixture::GlyphRange>& ranges) {
+    return {DAT_FONT, datafile_fixture::fontData(ranges)};
+}
+
+std::vector<MadeDatafile> madeDatafiles() {
+    using datafile_fixture::bitmapData;
+    using datafile_fixture::Bytes;
+    using datafile_fixture::GlyphRange;
+    const int32_t endMark = DAT_END;
+    const GlyphRange mono{true, ' ', 'Z', 8, 8};
+    const GlyphRange monoMore{true, 'a', 'z', 8, 8};
+    const GlyphRange colour{false, 'a', 'z', 8, 8};
+    const Bytes rleHeader = {0, 8, 0, 2, 0, 2, 0, 0, 0, 4, 0, 0, 0, 0};
+    return {
+        {"the game's objects", datafile_fixture::gameObjects(), Start::Loads},
+        {"plain data and the grabber's info object after them",
+         gameObjectsThen({{DAT_DATA, {1, 2, 3}}, {DAT_ID('i', 'n', 'f', 'o'), {}}}), Start::Loads},
+        {"a datafile of a bitmap and plain data after them",
+         gameObjectsThen({nested({{DAT_BITMAP, bitmapData(8, 3, 2)}, {DAT_DATA, {}}})}),
+         Start::Loads},
+        {"an empty run-length sprite after them", gameObjectsThen({{DAT_RLE_SPRITE, {}}}),
+         Start::Damaged},
+        {"a run-length sprite with its header after them",
+         gameObjectsThen({{DAT_RLE_SPRITE, rleHeader}}), Start::Damaged},
+        {"the end mark as a type after them", gameObjectsThen({{endMark, {}}}), Start::Damaged},
+        {"the end mark as a type in place of the palette",
+         gameObjectsWith(ASSET_PALETTE, {endMark, datafile_fixture::paletteData()}),
+         Start::Damaged},
+        {"a run-length sprite in a datafile after them",
+         gameObjectsThen({nested({{DAT_DATA, {}}, {DAT_RLE_SPRITE, {}}})}), Start::Damaged},
+        {"the end mark as a type in a datafile in a datafile after them",
+         gameObjectsThen({nested({nested({{endMark, {}}})})}), Start::Damaged},
+        {"compiled sprites after them",
+         gameObjectsThen(
+             {{DAT_C_SPRITE, bitmapData(8, 2, 2)}, {DAT_XC_SPRITE, bitmapData(8, 2, 2)}}),
+         Start::Damaged},
+        {"a MIDI tune after them", gameObjectsThen({{DAT_MIDI, Bytes(130, 0)}}), Start::Damaged},
+        {"a font of two mono ranges", gameObjectsWith(ASSET_FONT, font({mono, monoMore})),
+         Start::Loads},
+        {"a font of one colour range", gameObjectsWith(ASSET_FONT, font({colour})), Start::Loads},
+        {"a font of no range", gameObjectsWith(ASSET_FONT, font({})), Start::Damaged},
+        {"a font of a mono range, then a colour range",
+         gameObjectsWith(ASSET_FONT, font({mono, colour})), Start::Damaged},
+        {"a font of a colour range, then a mono range",
+         gameObjectsWith(ASSET_FONT, font({colour, mono})), Start::Damaged},
+        {"a font of no range after them", gameObjectsThen({font({})}), Start::Damaged},
+    };
+}
+
+TEST_F(DatafileCheckTest, MadeDatafileIsRefusedOrLoadsAndServesTheGame) {
+    for (const MadeDatafile& made : madeDatafiles()) {
+        EXPECT_EQ(startMade(made.objects), made.start) << made.name;
     }
 }
 

@@ -1,0 +1,126 @@
+#include "datafile_fixture.h"
+
+#include "media.h"
+
+#include <allegro.h>
+
+namespace datafile_fixture {
+
+namespace {
+
+void put(Bytes& bytes, uint32_t value, int size) {
+    for (int shift = 8 * (size - 1); shift >= 0; shift -= 8) {
+        bytes.push_back(static_cast<uint8_t>(value >> shift));
+    }
+}
+
+void putObject(Bytes& bytes, const Object& object) {
+    put(bytes, static_cast<uint32_t>(object.type), 4);
+    put(bytes, static_cast<uint32_t>(object.data.size()), 4);
+    put(bytes, static_cast<uint32_t>(object.data.size()), 4);
+    bytes.insert(bytes.end(), object.data.begin(), object.data.end());
+}
+
+int storedPixelBytes(int depth) {
+    switch (depth) {
+    case 8:
+        return 1;
+    case 15:
+    case 16:
+        return 2;
+    case -32:
+        return 4;
+    default:
+        return 3;
+    }
+}
+
+} // namespace
+
+Bytes bitmapData(int depth, int width, int height) {
+    Bytes bytes;
+    put(bytes, static_cast<uint32_t>(depth), 2);
+    put(bytes, static_cast<uint32_t>(width), 2);
+    put(bytes, static_cast<uint32_t>(height), 2);
+    bytes.resize(bytes.size() + static_cast<size_t>(storedPixelBytes(depth) * width * height));
+    return bytes;
+}
+
+Bytes sampleData(int length) {
+    Bytes bytes;
+    put(bytes, 8, 2);
+    put(bytes, 11025, 2);
+    put(bytes, static_cast<uint32_t>(length), 4);
+    bytes.resize(bytes.size() + static_cast<size_t>(length), 128);
+    return bytes;
+}
+
+Bytes fontData(const std::vector<GlyphRange>& ranges) {
+    Bytes bytes;
+    put(bytes, 0, 2);
+    put(bytes, static_cast<uint32_t>(ranges.size()), 2);
+    for (const GlyphRange& range : ranges) {
+        put(bytes, range.mono ? 1 : 0, 1);
+        put(bytes, static_cast<uint32_t>(range.first), 4);
+        put(bytes, static_cast<uint32_t>(range.last), 4);
+        int rowBytes = range.mono ? (range.width + 7) / 8 : range.width;
+        for (int c = range.first; c <= range.last; ++c) {
+            put(bytes, static_cast<uint32_t>(range.width), 2);
+            put(bytes, static_cast<uint32_t>(range.height), 2);
+            bytes.resize(bytes.size() + static_cast<size_t>(rowBytes * range.height), 0x5A);
+        }
+    }
+    return bytes;
+}
+
+Bytes paletteData() {
+    Bytes bytes;
+    for (int colour = 0; colour < PAL_SIZE; ++colour) {
+        uint8_t level = static_cast<uint8_t>(colour % 64);
+        bytes.insert(bytes.end(), {level, level, level, 0});
+    }
+    return bytes;
+}
+
+Bytes nestedData(const std::vector<Object>& objects) {
+    Bytes bytes;
+    put(bytes, static_cast<uint32_t>(objects.size()), 4);
+    for (const Object& object : objects) {
+        putObject(bytes, object);
+    }
+    return bytes;
+}
+
+std::vector<Object> gameObjects() {
+    std::vector<Object> objects;
+    objects.push_back({DAT_BITMAP, bitmapData(8, 64, 16)});
+    for (int i = ASSET_PLAYER; i < SFX_DEATH; ++i) {
+        objects.push_back({DAT_BITMAP, bitmapData(8, 2, 2)});
+    }
+    for (int i = SFX_DEATH; i <= SFX_TRAPPED; ++i) {
+        objects.push_back({DAT_SAMPLE, sampleData(4)});
+    }
+    objects.push_back({DAT_FONT, fontData({{true, ' ', '~', 8, 8}})});
+    objects.push_back({DAT_PALETTE, paletteData()});
+    return objects;
+}
+
+Bytes datafileStream(const std::vector<Object>& objects) {
+    Bytes bytes;
+    put(bytes, static_cast<uint32_t>(DAT_MAGIC), 4);
+    Bytes rest = nestedData(objects);
+    bytes.insert(bytes.end(), rest.begin(), rest.end());
+    return bytes;
+}
+
+bool writeDatafile(const std::string& path, const Bytes& stream) {
+    PACKFILE* file = pack_fopen(path.c_str(), F_WRITE_NOPACK);
+    if (!file) {
+        return false;
+    }
+    long size = static_cast<long>(stream.size());
+    bool written = pack_fwrite(stream.data(), size, file) == size;
+    return pack_fclose(file) == 0 && written;
+}
+
+} // namespace datafile_fixture

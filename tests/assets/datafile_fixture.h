@@ -1,0 +1,48 @@
+#pragma once
+
+// Small Allegro datafiles made byte by byte, for the objects that no tool of ours writes: kinds
+// the game has no use for, fonts of odd shapes, datafiles inside datafiles.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace datafile_fixture {
+
+using Bytes = std::vector<uint8_t>;
+
+struct Object {
+    int32_t type;
+    Bytes data;
+};
+
+// The data of a bitmap of zero pixels at the stored depth (8, 15, 16, 24, 32 or -32).
+Bytes bitmapData(int depth, int width, int height);
+// The data of a silent 8-bit mono sample of length frames.
+Bytes sampleData(int length);
+// A run of glyphs first..last of one size, all mono (one bit a pixel) or all colour (a byte).
+struct GlyphRange {
+    bool mono;
+    int first;
+    int last;
+    int width;
+    int height;
+};
+// The data of a font in the format of ranges.
+Bytes fontData(const std::vector<GlyphRange>& ranges);
+Bytes paletteData();
+// The data of a datafile inside a datafile: its object count, then its objects.
+Bytes nestedData(const std::vector<Object>& objects);
+
+// The game's 18 objects, as small as the game's table allows: 8-bit pictures, samples of a few
+// frames, a mono font of the printable characters and a palette.
+std::vector<Object> gameObjects();
+
+// The stream a datafile's loader reads: the datafile's magic, then nestedData of the objects.
+Bytes datafileStream(const std::vector<Object>& objects);
+
+// Writes the stream as an unpacked datafile through Allegro's packfile, so under the password
+// set by packfile_password. False when the file cannot be written whole.
+bool writeDatafile(const std::string& path, const Bytes& stream);
+
+} // namespace datafile_fixture
