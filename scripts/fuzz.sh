@@ -11,11 +11,13 @@ CC=clang CXX=clang++ cmake -S "$root" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelW
     -DKRAMBOLT_FUZZ=ON
 cmake --build "$dir" --target fuzz_targets
 
-# target, the longest input worth trying (a whole map file and a bit), corpus name
+# target, the longest input worth trying (a whole map file and a bit; a datafile of the game's
+# objects twice over), corpus name
 targets=(
     "fuzz_map_file 132096 map_file"
     "fuzz_score_file 512 score_file"
     "fuzz_editor_map_codec 131072 editor_map_codec"
+    "fuzz_datafile 8192 datafile"
 )
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1

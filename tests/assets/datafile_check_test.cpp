@@ -319,4 +319,49 @@ TEST_F(DatafileCheckTest, MadeDatafileIsRefusedOrLoadsAndServesTheGame) {
     }
 }
 
+// Every kind of object the check takes, in the game's objects and after them: bitmaps of every
+// stored depth, 16-bit and stereo samples, fonts of every format, a nested datafile, plain data.
+std::vector<datafile_fixture::Object> everyKindOfObject() {
+    using namespace datafile_fixture;
+    std::vector<Object> objects = gameObjects();
+    const int depths[] = {15, 16, 24, 32, -32};
+    for (size_t i = 0; i < std::size(depths); ++i) {
+        objects[ASSET_PLAYER + i].data = bitmapData(depths[i], 2, 3);
+    }
+    objects[SFX_DIG].data = sampleData(16, 3);
+    objects[SFX_GOLD].data = sampleData(-8, 3);
+    objects[SFX_TRAPPED].data = sampleData(-16, 3);
+    objects[ASSET_FONT].data = fontData({{false, ' ', 'Z', 2, 2}, {false, 0xDB, 0xDB, 8, 8}});
+    for (int format : {8, 16, -1}) {
+        objects.push_back({DAT_FONT, oldFontData(format)});
+    }
+    objects.push_back(nested({{DAT_BITMAP, bitmapData(8, 1, 1)}, nested({{DAT_DATA, {7}}})}));
+    objects.push_back({DAT_ID('i', 'n', 'f', 'o'), {}});
+    return objects;
+}
+
+TEST_F(DatafileCheckTest, EveryKindOfObjectTheCheckTakesServesTheGame) {
+    EXPECT_EQ(startMade(everyKindOfObject()), Start::Loads);
+}
+
+// The fuzz target's seeds are made here, without the password's cipher; a change to the fixture
+// leaves the new seeds in the build tree to be committed.
+TEST_F(DatafileCheckTest, DatafileFuzzSeedsAreMadeHere) {
+    packfile_password(nullptr);
+    struct Seed {
+        const char* name;
+        std::vector<datafile_fixture::Object> objects;
+    };
+    for (const Seed& seed : {Seed{"game-objects", datafile_fixture::gameObjects()},
+                             Seed{"every-kind-of-object", everyKindOfObject()}}) {
+        fs::path made = fs::path(KRAMBOLT_MADE_SEEDS) / seed.name;
+        fs::path committed = fs::path(KRAMBOLT_DATAFILE_SEEDS) / seed.name;
+        fs::create_directories(made.parent_path());
+        ASSERT_TRUE(datafile_fixture::writeDatafile(
+            made.string(), datafile_fixture::datafileStream(seed.objects)));
+        EXPECT_TRUE(readBytes(committed) == readBytes(made))
+            << "copy " << made << " to " << committed;
+    }
+}
+
 } // namespace

@@ -46,12 +46,13 @@ Bytes bitmapData(int depth, int width, int height) {
     return bytes;
 }
 
-Bytes sampleData(int length) {
+Bytes sampleData(int bits, int length) {
     Bytes bytes;
-    put(bytes, 8, 2);
+    put(bytes, static_cast<uint32_t>(bits), 2);
     put(bytes, 11025, 2);
     put(bytes, static_cast<uint32_t>(length), 4);
-    bytes.resize(bytes.size() + static_cast<size_t>(length), 128);
+    int frameBytes = bits < 0 ? -bits / 4 : bits / 8;
+    bytes.resize(bytes.size() + static_cast<size_t>(length * frameBytes), 128);
     return bytes;
 }
 
@@ -69,6 +70,19 @@ Bytes fontData(const std::vector<GlyphRange>& ranges) {
             put(bytes, static_cast<uint32_t>(range.height), 2);
             bytes.resize(bytes.size() + static_cast<size_t>(rowBytes * range.height), 0x5A);
         }
+    }
+    return bytes;
+}
+
+Bytes oldFontData(int format) {
+    Bytes bytes;
+    put(bytes, static_cast<uint32_t>(format), 2);
+    for (int c = 0; c < 95; ++c) {
+        if (format == -1) {
+            put(bytes, 2, 2);
+            put(bytes, 2, 2);
+        }
+        bytes.resize(bytes.size() + static_cast<size_t>(format == -1 ? 4 : format), 0x5A);
     }
     return bytes;
 }
@@ -98,7 +112,7 @@ std::vector<Object> gameObjects() {
         objects.push_back({DAT_BITMAP, bitmapData(8, 2, 2)});
     }
     for (int i = SFX_DEATH; i <= SFX_TRAPPED; ++i) {
-        objects.push_back({DAT_SAMPLE, sampleData(4)});
+        objects.push_back({DAT_SAMPLE, sampleData(8, 4)});
     }
     objects.push_back({DAT_FONT, fontData({{true, ' ', '~', 8, 8}})});
     objects.push_back({DAT_PALETTE, paletteData()});

@@ -18,8 +18,8 @@ struct Object {
 
 // The data of a bitmap of zero pixels at the stored depth (8, 15, 16, 24, 32 or -32).
 Bytes bitmapData(int depth, int width, int height);
-// The data of a silent 8-bit mono sample of length frames.
-Bytes sampleData(int length);
+// The data of a silent sample of length frames, 8 or 16 bits, negative for stereo.
+Bytes sampleData(int bits, int length);
 // A run of glyphs first..last of one size, all mono (one bit a pixel) or all colour (a byte).
 struct GlyphRange {
     bool mono;
@@ -30,6 +30,9 @@ struct GlyphRange {
 };
 // The data of a font in the format of ranges.
 Bytes fontData(const std::vector<GlyphRange>& ranges);
+// The data of a font of 95 glyphs from the space on in a format before ranges: 8 or 16 for
+// glyphs 8 pixels wide of that height, one bit a pixel; -1 for 2 x 2 glyphs of a byte a pixel.
+Bytes oldFontData(int format);
 Bytes paletteData();
 // The data of a datafile inside a datafile: its object count, then its objects.
 Bytes nestedData(const std::vector<Object>& objects);

@@ -1,0 +1,56 @@
+// The game's start on any "assets.dat": the check, and only for a datafile it passes, Allegro's
+// loader and the game's use of the objects, headless on memory bitmaps without a sound driver.
+// Nothing the check lets through may crash, leak or touch memory it does not own. The input is
+// the file as it is without the password's cipher, which changes every byte on its own.
+#include "asset_use.h"
+#include "datafile_check.h"
+#include "fuzz_check.h"
+#include "media.h"
+
+#include <allegro.h>
+
+#include <cerrno>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <sys/mman.h>
+#include <unistd.h>
+
+namespace {
+
+// The datafile lives in memory; Allegro opens it by a path like any file.
+int file = -1;
+std::string path;
+
+void replaceFile(const uint8_t* bytes, size_t size) {
+    fuzzCheck(ftruncate(file, 0) == 0 && pwrite(file, bytes, size, 0) == static_cast<ssize_t>(size),
+              "the input is written whole");
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    fuzzCheck(install_allegro(SYSTEM_NONE, &errno, std::atexit) == 0, "Allegro starts");
+    set_uformat(U_ASCII);
+    set_color_depth(32);
+    backBuffer = create_bitmap(512, 528);
+    levelLayer = create_bitmap(512, 512);
+    file = memfd_create("assets.dat", 0);
+    fuzzCheck(backBuffer && levelLayer && file >= 0, "the drawing bitmaps and the file exist");
+    path = "/proc/self/fd/" + std::to_string(file);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
+    replaceFile(bytes, size);
+    if (checkDatafile(path.c_str(), ASSET_COUNT) != DatafileCheck::Whole) {
+        return 0;
+    }
+    DATAFILE* data = load_datafile(path.c_str());
+    if (data) {
+        useAsTheGameDoes(data);
+        unload_datafile(data);
+    }
+    return 0;
+}
