@@ -21,18 +21,9 @@ void putObject(Bytes& bytes, const Object& object) {
     bytes.insert(bytes.end(), object.data.begin(), object.data.end());
 }
 
+// As the datafile format gives them: 15 and 16 bits as 5.6.5, 24 and 32 as 8.8.8, -32 as RGBA.
 int storedPixelBytes(int depth) {
-    switch (depth) {
-    case 8:
-        return 1;
-    case 15:
-    case 16:
-        return 2;
-    case -32:
-        return 4;
-    default:
-        return 3;
-    }
+    return depth == 8 ? 1 : depth <= 16 && depth > 0 ? 2 : depth > 0 ? 3 : 4;
 }
 
 } // namespace
