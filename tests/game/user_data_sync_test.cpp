@@ -1,67 +1,40 @@
-#include "../support/file_faults.h"
-#include "../support/traced_calls.h"
+// The order in which the game's save of "user.bin" reaches the disk, seen in its system calls:
+// the new file is flushed before it takes the name and the directory after that, so that a power
+// loss leaves the old table or the new one whole.
+#include "../support/system_call_trace.h"
 #include "test_maps.h"
 #include "user_data_fixture.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
-#include <unistd.h>
-#include <vector>
 
 namespace {
 
 namespace fs = std::filesystem;
 
-using traced_calls::Call;
+using system_call_trace::SystemCall;
+using system_call_trace::Trace;
 
-const char* const tracedCalls = "openat,write,pwrite64,fsync,fdatasync,close,rename,renameat,"
-                                "renameat2";
+const char* const callsTraced = "openat,write,pwrite64,fsync,fdatasync,rename,renameat,renameat2";
 
-bool isWrite(const Call& call) {
-    return call.name == "write" || call.name == "pwrite64";
+bool isFlush(const SystemCall& call, const std::string& file) {
+    return call.isOn("fsync", file) || call.isOn("fdatasync", file);
 }
 
-bool isSync(const Call& call) {
-    return call.name == "fsync" || call.name == "fdatasync";
+bool isWrite(const SystemCall& call, const std::string& file) {
+    return call.isOn("write", file) || call.isOn("pwrite64", file);
 }
 
-bool onNewFile(const Call& call) {
-    return call.descriptorPath().find("/.krambolt-") != std::string::npos;
-}
-
-bool putsNewFileInPlace(const Call& call) {
-    return call.name.rfind("rename", 0) == 0 && call.result == 0 &&
-           call.arguments.find("/.krambolt-") != std::string::npos &&
-           call.arguments.find("user.bin") != std::string::npos;
-}
-
-// Where the steps of one save came in the trace; calls.size() for a step that never came.
-struct SaveSteps {
-    size_t lastWrite;
-    size_t fileSync;
-    size_t rename;
-    size_t directorySync;
-};
-
-SaveSteps stepsOf(const std::vector<Call>& calls, const std::string& directory) {
-    size_t none = calls.size();
-    SaveSteps steps{none, none, none, none};
-    for (size_t i = 0; i < calls.size(); ++i) {
-        const Call& call = calls[i];
-        if (steps.rename == none && isWrite(call) && onNewFile(call)) {
-            steps.lastWrite = i;
-            steps.fileSync = none; // a flush counts only after the last write
-        } else if (steps.rename == none && isSync(call) && onNewFile(call)) {
-            steps.fileSync = std::min(steps.fileSync, i);
-        } else if (steps.rename == none && putsNewFileInPlace(call)) {
-            steps.rename = i;
-        } else if (steps.rename != none && isSync(call) && call.descriptorPath() == directory) {
-            steps.directorySync = std::min(steps.directorySync, i);
-        }
-    }
-    return steps;
+// A run of the table from its start to its end, which saves it, in the current directory.
+Trace traceRun() {
+    return system_call_trace::traceSystemCalls(callsTraced, [] {
+        UserData table;
+        table.insert(user_data_fixture::winner);
+        return 0;
+    });
 }
 
 struct SaveSetUp {
@@ -69,33 +42,41 @@ struct SaveSetUp {
     bool fileExists;
 };
 
-// The game's save of "user.bin", traced: the new file's bytes reach the disk before the rename
-// puts it in place, and the directory with its new entry after the rename.
 TEST(UserDataSyncTest, NewFileIsFlushedBeforeItsRenameAndTheDirectoryAfterIt) {
-    std::string missing = traced_calls::straceMissing();
-    if (!missing.empty()) {
-        GTEST_SKIP() << missing;
-    }
     for (SaveSetUp setUp :
          {SaveSetUp{"no user.bin yet", false}, SaveSetUp{"user.bin there", true}}) {
         SCOPED_TRACE(setUp.name);
         test_maps::ScratchDir scratch;
+        // The directory as the kernel names it, which is how strace shows a descriptor's file.
         std::string directory = fs::canonical(scratch.path()).string();
         if (setUp.fileExists) {
             file_faults::writeBytes(
                 "user.bin", user_data_fixture::fileOf(user_data_fixture::defaultsBestFirst()));
         }
-        std::string log = directory + ".strace";
-        std::vector<Call> calls;
-        ASSERT_EQ(
-            traced_calls::trace({KRAMBOLT_SAVE_USER_DATA, directory}, tracedCalls, log, calls), 0);
-        fs::remove(log);
-        SaveSteps steps = stepsOf(calls, directory);
-        ASSERT_LT(steps.rename, calls.size()) << "the new file was not renamed to user.bin";
-        EXPECT_LT(steps.lastWrite, steps.rename) << "the new file was not written";
-        EXPECT_LT(steps.fileSync, steps.rename) << "the new file was not flushed before the rename";
-        EXPECT_LT(steps.directorySync, calls.size())
-            << "the directory was not flushed after the rename";
+        Trace trace = traceRun();
+        if (!trace.unavailable.empty()) {
+            GTEST_SKIP() << trace.unavailable;
+        }
+        ASSERT_EQ(trace.exitCode, 0);
+
+        std::optional<size_t> rename = trace.first([](const SystemCall& call) {
+            return call.name.starts_with("rename") && call.result == "0" &&
+                   call.quoted().size() == 2 && fs::path(call.quoted()[1]).filename() == "user.bin";
+        });
+        ASSERT_TRUE(rename.has_value()) << "no rename onto user.bin";
+        std::string newFile =
+            directory + "/" + fs::path(trace.calls[*rename].quoted()[0]).filename().string();
+        std::optional<size_t> lastWrite =
+            trace.last([&](const SystemCall& call) { return isWrite(call, newFile); });
+        ASSERT_TRUE(lastWrite.has_value()) << "nothing written to " << newFile;
+        std::optional<size_t> fileFlush =
+            trace.first([&](const SystemCall& call) { return isFlush(call, newFile); }, *lastWrite);
+        ASSERT_TRUE(fileFlush.has_value()) << newFile << " is not flushed after its last write";
+        EXPECT_LT(*fileFlush, *rename) << newFile << " is flushed only after its rename";
+
+        std::optional<size_t> directoryFlush =
+            trace.first([&](const SystemCall& call) { return isFlush(call, directory); }, *rename);
+        EXPECT_TRUE(directoryFlush.has_value()) << directory << " is not flushed after the rename";
     }
 }
 
