@@ -31,6 +31,7 @@ HeadlessAllegro::HeadlessAllegro() {
     font = static_cast<FONT*>(assets[ASSET_FONT].dat);
     clear_bitmap(backBuffer);
     clear_bitmap(screen);
+    windowPictureLost();
 }
 
 HeadlessAllegro::~HeadlessAllegro() {
@@ -41,6 +42,7 @@ HeadlessAllegro::~HeadlessAllegro() {
         unload_datafile(assets);
         assets = nullptr;
     }
+    windowPictureLost();
     for (BITMAP** bitmap : {&backBuffer, &levelLayer, &screen}) {
         if (*bitmap) {
             destroy_bitmap(*bitmap);

@@ -2,7 +2,7 @@
 
 #include "datafile_check.h"
 #include "main_loop.h"
-#include "shown_frame.h"
+#include "shown_picture.h"
 
 #include <cstdlib>
 #include <string>
@@ -12,6 +12,10 @@ BITMAP* levelLayer = nullptr;
 DATAFILE* assets = nullptr;
 
 namespace {
+
+// None while the window's picture is unknown. Where no Media releases it (tests, benchmarks) it
+// is left to the end of the process: Allegro may have shut down before static destructors run.
+ShownPicture* shownPicture = nullptr;
 
 const int kAssetTypes[ASSET_COUNT] = {
     DAT_BITMAP, DAT_BITMAP, DAT_BITMAP, DAT_BITMAP, DAT_BITMAP, DAT_BITMAP,
@@ -74,6 +78,7 @@ Media::Media() {
     backBuffer = create_bitmap(512, 528);
     levelLayer = create_bitmap(512, 512);
     requireDrawing(backBuffer && levelLayer, "create the drawing bitmaps");
+    windowPictureLost();
     packfile_password(KRAMBOLT_DATAFILE_PASSWORD);
     // Allegro's loader trusts every size in the file; a damaged one must not reach it.
     DatafileCheck check = checkDatafile("assets.dat", ASSET_COUNT);
@@ -93,7 +98,7 @@ Media::Media() {
 }
 
 Media::~Media() {
-    forgetShownFrame();
+    windowPictureLost();
     destroy_bitmap(backBuffer);
     destroy_bitmap(levelLayer);
     unload_datafile(assets);
@@ -101,5 +106,14 @@ Media::~Media() {
 }
 
 void flip() {
-    showAndClear(backBuffer, levelLayer, screen);
+    if (!shownPicture) {
+        shownPicture = new ShownPicture(backBuffer);
+    }
+    shownPicture->show(backBuffer, screen);
+    clear_bitmap(backBuffer);
+}
+
+void windowPictureLost() {
+    delete shownPicture;
+    shownPicture = nullptr;
 }

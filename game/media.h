@@ -33,6 +33,10 @@ public:
 // True when the first ASSET_COUNT objects of data have the types the game reads them as.
 bool followsAssetTable(const DATAFILE* data);
 
-// Shows the frame composed on the back buffer and clears it. Only what differs from the
-// window's picture is sent to the window.
+// Shows the frame composed on the back buffer and clears it. Only the bands of rows that differ
+// from the window's picture are sent to the window.
 void flip();
+
+// To be called whenever the screen, the back buffer or the level layer is made anew (even at the
+// same address): what the window shows is then unknown, and the next flip sends the whole frame.
+void windowPictureLost();

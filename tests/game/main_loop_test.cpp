@@ -62,6 +62,7 @@ protected:
         window = create_bitmap(512, 528);
         clear_to_color(window, 0x0000AA);
         screen = window;
+        windowPictureLost();
         currentState = first = new RecordingState("first");
     }
 

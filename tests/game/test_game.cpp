@@ -34,6 +34,7 @@ GameTest::GameTest() {
     window = create_bitmap(512, 528);
     clear_bitmap(window);
     screen = window;
+    windowPictureLost();
     test_media::clearBitmaps();
 }
 

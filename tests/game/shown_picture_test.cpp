@@ -1,0 +1,252 @@
+// flip sends only the bands that differ from the window's picture: after every flip the window
+// must still show exactly the back buffer's picture, and only what changed may have been sent.
+#include "draw.h"
+#include "media.h"
+#include "test_media.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <functional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Frame = std::function<void()>;
+
+// A busy frame as the running screen draws it: the level layer, sprites and the status row.
+void drawPlayFrame() {
+    drawLevelLayer();
+    drawAssetSprite(100, 200, ASSET_PLAYER);
+    drawAssetSprite(300, 48, ASSET_ENEMY);
+    drawScore(80, 513, 1234);
+    drawTimer();
+    drawLevelNumber(3);
+}
+
+void fillLevelLayer(int pattern) {
+    for (int x = 0; x < 32; ++x) {
+        for (int y = 0; y < 32; ++y) {
+            drawTile(x, y, 1 + (x + y + pattern) % 4);
+        }
+    }
+}
+
+// A single white pixel, the least a drawing helper can draw.
+void drawDot(int x, int y) {
+    drawBox(x, y, 0, 0, 0);
+}
+
+// Each change in turn on top of the play frame, then the play frame alone again, from which the
+// last change must have gone.
+std::vector<Frame> onPlayFrame(const std::vector<Frame>& changes) {
+    std::vector<Frame> frames{drawPlayFrame};
+    for (const Frame& change : changes) {
+        frames.push_back([change] {
+            drawPlayFrame();
+            change();
+        });
+    }
+    frames.push_back(drawPlayFrame);
+    return frames;
+}
+
+struct Scene {
+    std::string name;
+    std::vector<Frame> frames;
+};
+
+std::ostream& operator<<(std::ostream& out, const Scene& scene) {
+    return out << scene.name;
+}
+
+const Frame nothing = [] {};
+
+std::vector<Scene> scenes() {
+    return {
+        {"IdenticalFrames", onPlayFrame({nothing, nothing})},
+        {"OnePixel", onPlayFrame({[] { drawDot(257, 300); }, nothing})},
+        {"OneRow", onPlayFrame({[] { drawBox(0, 301, 511, 0, 0); }, nothing})},
+        {"FirstRow", onPlayFrame({[] { drawDot(0, 0); }, nothing})},
+        {"LastRow", onPlayFrame({[] { drawDot(511, 527); }, nothing})},
+        {"BlackFrameAfterPicture", {drawPlayFrame, nothing, drawPlayFrame}},
+        {"ActorMoves",
+         {[] { drawAssetSprite(16, 16, ASSET_PLAYER); },
+          [] { drawAssetSprite(17, 16, ASSET_PLAYER); },
+          [] { drawAssetSprite(17, 33, ASSET_PLAYER); },
+          [] { drawAssetSprite(400, 30, ASSET_PLAYER); }}},
+        {"TwoThingsInOneRow", onPlayFrame({[] {
+                                               drawText("left", 0, 300, -1, 0);
+                                               drawText("right", 512, 300, -1, 1);
+                                           },
+                                           [] {
+                                               drawText("left", 0, 300, -1, 0);
+                                               drawText("RIGHT", 512, 300, -1, 1);
+                                           }})},
+        {"CellRedrawnAfterTheLayersCopy", onPlayFrame({[] { drawTile(5, 7, 0); }, nothing})},
+        {"CellRedrawnBeforeTheLayersCopy",
+         {drawPlayFrame,
+          [] {
+              drawTile(31, 31, 0);
+              drawPlayFrame();
+          }}},
+        {"NewLevel",
+         {drawPlayFrame,
+          [] {
+              clearLevelLayer();
+              drawPlayFrame();
+          },
+          [] {
+              fillLevelLayer(1);
+              drawPlayFrame();
+          }}},
+        {"HighScoreBoxOverTheMenu",
+         {[] { drawText("Start game", 0, 200, -1, 2); },
+          [] {
+              drawText("Start game", 0, 200, -1, 2);
+              drawBox(128, 104, 248, 176, 0);
+          },
+          [] { drawText("Start game", 0, 200, -1, 2); }}},
+    };
+}
+
+bool samePicture(BITMAP* a, BITMAP* b) {
+    for (int y = 0; y < a->h; ++y) {
+        if (std::memcmp(a->line[y], b->line[y], a->w * sizeof(uint32_t)) != 0) {
+            return false;
+        }
+    }
+    return true;
+}
+
+class ShownPictureTest : public ::testing::Test {
+protected:
+    ShownPictureTest() {
+        test_media::clearBitmaps();
+        fillLevelLayer(0);
+        makeWindow(0x0000AA);
+    }
+
+    ~ShownPictureTest() override {
+        screen = nullptr;
+        destroy_bitmap(window);
+    }
+
+    // A window that shows colour, new to flip.
+    void makeWindow(int colour) {
+        if (window) {
+            screen = nullptr;
+            destroy_bitmap(window);
+        }
+        window = create_bitmap(512, 528);
+        clear_to_color(window, colour);
+        screen = window;
+        windowPictureLost();
+    }
+
+    BITMAP* window = nullptr;
+};
+
+class ShownSceneTest : public ShownPictureTest, public ::testing::WithParamInterface<Scene> {};
+
+TEST_P(ShownSceneTest, WindowShowsEachFrameAndTheBackBufferIsLeftBlack) {
+    BITMAP* expected = create_bitmap(512, 528);
+    BITMAP* black = create_bitmap(512, 528);
+    clear_bitmap(black);
+    int number = 0;
+    for (const Frame& frame : GetParam().frames) {
+        frame();
+        blit(backBuffer, expected, 0, 0, 0, 0, 512, 528);
+        flip();
+        EXPECT_TRUE(samePicture(window, expected)) << "frame " << number;
+        EXPECT_TRUE(samePicture(backBuffer, black)) << "frame " << number;
+        ++number;
+    }
+    destroy_bitmap(black);
+    destroy_bitmap(expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Frames, ShownSceneTest, ::testing::ValuesIn(scenes()),
+                         [](const auto& info) { return info.param.name; });
+
+// What flip sends, seen by painting the window over between frames in a colour that no frame
+// has: flip still takes the window to show the last frame, so only the pixels it sends change.
+class SentPixelsTest : public ShownPictureTest {
+protected:
+    static constexpr int kUnsent = 0xFE01FE;
+
+    struct Sent {
+        int pixels = 0;
+        int left = 512, top = 528, right = -1, bottom = -1;
+    };
+
+    Sent show(const Frame& frame) {
+        clear_to_color(window, kUnsent);
+        frame();
+        flip();
+        Sent sent;
+        for (int y = 0; y < 528; ++y) {
+            for (int x = 0; x < 512; ++x) {
+                if (test_media::pixel(window, x, y) != static_cast<uint32_t>(kUnsent)) {
+                    ++sent.pixels;
+                    sent.left = std::min(sent.left, x);
+                    sent.top = std::min(sent.top, y);
+                    sent.right = std::max(sent.right, x);
+                    sent.bottom = std::max(sent.bottom, y);
+                }
+            }
+        }
+        return sent;
+    }
+};
+
+TEST_F(SentPixelsTest, IdenticalFrameSendsNothing) {
+    show(drawPlayFrame);
+    EXPECT_EQ(show(drawPlayFrame).pixels, 0);
+}
+
+// One pixel on the play frame, then the play frame again: each time that pixel alone is sent.
+TEST_F(SentPixelsTest, OneChangedPixelSendsOneBandOfOneRow) {
+    struct Dot {
+        int x, y;
+    };
+    for (Dot dot : {Dot{257, 300}, Dot{0, 0}, Dot{511, 527}, Dot{40, 515}}) {
+        show(drawPlayFrame);
+        for (bool drawn : {true, false}) {
+            Sent sent = show([&] {
+                drawPlayFrame();
+                if (drawn) {
+                    drawDot(dot.x, dot.y);
+                }
+            });
+            EXPECT_EQ(sent.pixels, 1) << dot.x << "," << dot.y << (drawn ? " drawn" : " gone");
+            EXPECT_EQ(sent.left, dot.x);
+            EXPECT_EQ(sent.top, dot.y);
+        }
+    }
+}
+
+// Two changes rows apart go as two bands, not as one spanning the rows between them.
+TEST_F(SentPixelsTest, DistantChangesGoAsSeparateBands) {
+    show(drawPlayFrame);
+    Sent sent = show([] {
+        drawPlayFrame();
+        drawDot(10, 20);
+        drawDot(11, 400);
+    });
+    EXPECT_EQ(sent.pixels, 2);
+}
+
+// Also at the address of the window it replaces, where it is most likely made.
+TEST_F(SentPixelsTest, NewWindowGetsTheWholeFrameOnce) {
+    show(drawPlayFrame);
+    makeWindow(0x00AA00);
+    Sent whole = show(drawPlayFrame);
+    EXPECT_EQ(whole.pixels, 512 * 528);
+    EXPECT_EQ(show(drawPlayFrame).pixels, 0);
+}
+
+} // namespace
