@@ -3,6 +3,12 @@
 #include <algorithm>
 #include <cstring>
 
+namespace {
+
+constexpr int kBlock = 64;
+
+} // namespace
+
 ShownPicture::ShownPicture(BITMAP* frame)
     : m_copy(create_bitmap_ex(bitmap_color_depth(frame), frame->w, frame->h)),
       m_pixelBytes((bitmap_color_depth(frame) + 7) / 8) {}
@@ -35,21 +41,30 @@ void ShownPicture::show(BITMAP* frame, BITMAP* target) {
     }
 }
 
+// Whole blocks are skipped with memcmp, which is many times faster than a loop over bytes.
 ShownPicture::Span ShownPicture::differing(BITMAP* frame, int y) const {
     const unsigned char* now = frame->line[y];
     const unsigned char* shown = m_copy->line[y];
-    int to = frame->w * m_pixelBytes - 1;
-    if (std::memcmp(now, shown, to + 1) == 0) {
+    int bytes = frame->w * m_pixelBytes;
+    if (std::memcmp(now, shown, bytes) == 0) {
         return {};
     }
     int from = 0;
+    while (from + kBlock <= bytes && std::memcmp(now + from, shown + from, kBlock) == 0) {
+        from += kBlock;
+    }
     while (now[from] == shown[from]) {
         ++from;
     }
-    while (now[to] == shown[to]) {
+    int to = bytes;
+    while (to - kBlock >= from &&
+           std::memcmp(now + to - kBlock, shown + to - kBlock, kBlock) == 0) {
+        to -= kBlock;
+    }
+    while (now[to - 1] == shown[to - 1]) {
         --to;
     }
-    return {from / m_pixelBytes, to / m_pixelBytes};
+    return {from / m_pixelBytes, (to - 1) / m_pixelBytes};
 }
 
 void ShownPicture::send(BITMAP* frame, BITMAP* target, int left, int top, int right, int bottom) {
