@@ -1,5 +1,6 @@
 #include "draw.h"
 
+#include "drawn_areas.h"
 #include "media.h"
 
 #include <cstdlib>
@@ -9,11 +10,15 @@
 int32_t levelTimer = 0;
 
 void drawBox(int x, int y, int w, int h, int colour) {
+    drawnAreas.frameDrawn(x, y, x + w, y + h);
     rectfill(backBuffer, x, y, x + w, y + h, colour);
     rect(backBuffer, x, y, x + w, y + h, 0xFFFFFF);
 }
 
 void drawTile(int x, int y, int kind) {
+    if (kind >= 0) {
+        drawnAreas.layerDrawn(16 * x, 16 * y, 16 * x + 15, 16 * y + 15);
+    }
     if (kind == 0) {
         rectfill(levelLayer, 16 * x, 16 * y, 16 * x + 15, 16 * y + 15, 0);
         return;
@@ -27,15 +32,19 @@ void drawTile(int x, int y, int kind) {
 }
 
 void drawLevelLayer() {
+    drawnAreas.layerCopied();
     blit(levelLayer, backBuffer, 0, 0, 0, 0, 512, 512);
 }
 
 void clearLevelLayer() {
+    drawnAreas.layerDrawn(0, 0, 511, 511);
     clear_bitmap(levelLayer);
 }
 
 void drawAssetSprite(int x, int y, int index) {
-    draw_sprite(backBuffer, static_cast<BITMAP*>(assets[index].dat), x, y);
+    auto* sprite = static_cast<BITMAP*>(assets[index].dat);
+    drawnAreas.frameDrawn(x, y, x + sprite->w - 1, y + sprite->h - 1);
+    draw_sprite(backBuffer, sprite, x, y);
 }
 
 void playAssetSample(int index) {
@@ -43,10 +52,16 @@ void playAssetSample(int index) {
 }
 
 void drawLevelNumber(int level) {
+    drawnAreas.frameDrawn(384, 513, 511, 513 + text_height(font) - 1);
     textprintf_ex(backBuffer, font, 384, 513, -1, 0, "Level %d", level);
 }
 
 void drawText(const char* text, int x, int y, int colour, int align) {
+    int width = text_length(font, text);
+    int left = align == 1   ? x - width
+               : align == 2 ? (64 - static_cast<int>(std::strlen(text))) * 4
+                            : x;
+    drawnAreas.frameDrawn(left, y, left + width - 1, y + text_height(font) - 1);
     switch (align) {
     case 0:
         textout_ex(backBuffer, font, text, x, y, colour, -1);
@@ -64,6 +79,7 @@ void drawText(const char* text, int x, int y, int colour, int align) {
 }
 
 void drawScore(int x, int y, uint32_t value) {
+    drawnAreas.frameDrawn(x - text_length(font, "0000000000"), y, x - 1, y + text_height(font) - 1);
     textout_right_ex(backBuffer, font, "0000000000", x, y, 0x445566, 0);
     textout_right_ex(backBuffer, font, std::to_string(value).c_str(), x, y, -1, 0);
 }

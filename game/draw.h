@@ -3,6 +3,9 @@
 #include <cstdint>
 #include <string>
 
+// Every drawing into the back buffer and the level layer goes through these helpers: they note
+// where they draw, and flip compares only those parts of a frame with the window's picture.
+
 // Level time left in hundredths of a second (one unit per update).
 extern int32_t levelTimer;
 

@@ -1,6 +1,7 @@
 #include "media.h"
 
 #include "datafile_check.h"
+#include "drawn_areas.h"
 #include "main_loop.h"
 #include "shown_picture.h"
 
@@ -10,6 +11,7 @@
 BITMAP* backBuffer = nullptr;
 BITMAP* levelLayer = nullptr;
 DATAFILE* assets = nullptr;
+void (*frameShown)(BITMAP* frame) = nullptr;
 
 namespace {
 
@@ -109,7 +111,10 @@ void flip() {
     if (!shownPicture) {
         shownPicture = new ShownPicture(backBuffer);
     }
-    shownPicture->show(backBuffer, screen);
+    shownPicture->show(backBuffer, screen, drawnAreas.nextFrame());
+    if (frameShown) {
+        frameShown(backBuffer);
+    }
     clear_bitmap(backBuffer);
 }
 

@@ -37,6 +37,10 @@ bool followsAssetTable(const DATAFILE* data);
 // from the window's picture are sent to the window.
 void flip();
 
+// When set, flip calls it with the back buffer once the window shows the frame, before clearing
+// it: tests check there what reaches the window.
+extern void (*frameShown)(BITMAP* frame);
+
 // To be called whenever the screen, the back buffer or the level layer is made anew (even at the
 // same address): what the window shows is then unknown, and the next flip sends the whole frame.
 void windowPictureLost();

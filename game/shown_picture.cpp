@@ -5,6 +5,7 @@
 
 namespace {
 
+// Rows are skipped a block at a time with memcmp, many times faster than byte by byte.
 constexpr int kBlock = 64;
 
 } // namespace
@@ -19,7 +20,7 @@ ShownPicture::~ShownPicture() {
     }
 }
 
-void ShownPicture::show(BITMAP* frame, BITMAP* target) {
+void ShownPicture::show(BITMAP* frame, BITMAP* target, const std::vector<RowSpan>& changeable) {
     if (!m_known) {
         send(frame, target, 0, 0, frame->w - 1, frame->h - 1);
         m_known = m_copy != nullptr;
@@ -27,39 +28,40 @@ void ShownPicture::show(BITMAP* frame, BITMAP* target) {
     }
     // Neighbouring rows that differ go as one band, as wide as their differing parts.
     int top = -1;
-    Span band;
+    RowSpan band;
     for (int y = 0; y <= frame->h; ++y) {
-        Span row = y < frame->h ? differing(frame, y) : Span{};
+        RowSpan row = y < frame->h ? differing(frame, y, changeable[y]) : RowSpan{};
         if (!row.empty()) {
-            band = top < 0 ? row
-                           : Span{std::min(band.left, row.left), std::max(band.right, row.right)};
             top = top < 0 ? y : top;
+            band.add(row);
         } else if (top >= 0) {
             send(frame, target, band.left, top, band.right, y - 1);
             top = -1;
+            band = RowSpan{};
         }
     }
 }
 
-// Whole blocks are skipped with memcmp, which is many times faster than a loop over bytes.
-ShownPicture::Span ShownPicture::differing(BITMAP* frame, int y) const {
-    const unsigned char* now = frame->line[y];
-    const unsigned char* shown = m_copy->line[y];
-    int bytes = frame->w * m_pixelBytes;
-    if (std::memcmp(now, shown, bytes) == 0) {
+RowSpan ShownPicture::differing(BITMAP* frame, int y, RowSpan changeable) const {
+    if (changeable.empty()) {
         return {};
     }
-    int from = 0;
-    while (from + kBlock <= bytes && std::memcmp(now + from, shown + from, kBlock) == 0) {
+    const unsigned char* now = frame->line[y];
+    const unsigned char* shown = m_copy->line[y];
+    int from = changeable.left * m_pixelBytes;
+    int to = (changeable.right + 1) * m_pixelBytes; // one past the last byte
+    while (from < to && std::memcmp(now + from, shown + from, std::min(kBlock, to - from)) == 0) {
         from += kBlock;
+    }
+    if (from >= to) {
+        return {};
     }
     while (now[from] == shown[from]) {
         ++from;
     }
-    int to = bytes;
-    while (to - kBlock >= from &&
-           std::memcmp(now + to - kBlock, shown + to - kBlock, kBlock) == 0) {
-        to -= kBlock;
+    for (int n = std::min(kBlock, to - from); std::memcmp(now + to - n, shown + to - n, n) == 0;
+         n = std::min(kBlock, to - from)) {
+        to -= n;
     }
     while (now[to - 1] == shown[to - 1]) {
         --to;

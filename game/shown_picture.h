@@ -1,6 +1,10 @@
 #pragma once
 
+#include "drawn_areas.h"
+
 #include <allegro.h>
+
+#include <vector>
 
 // A copy of the picture that the window shows, kept beside it so that showing a frame sends the
 // window only the bands of rows that differ from it. What the window showed before this copy
@@ -13,18 +17,12 @@ public:
     ShownPicture(const ShownPicture&) = delete;
     ShownPicture& operator=(const ShownPicture&) = delete;
 
-    // Makes target show the picture of frame.
-    void show(BITMAP* frame, BITMAP* target);
+    // Makes target show the picture of frame, which can differ from the last one only within
+    // the given span of each row.
+    void show(BITMAP* frame, BITMAP* target, const std::vector<RowSpan>& changeable);
 
 private:
-    // The pixels of one row from left to right, both included; empty when left > right.
-    struct Span {
-        int left = 1;
-        int right = 0;
-        bool empty() const { return left > right; }
-    };
-
-    Span differing(BITMAP* frame, int y) const;
+    RowSpan differing(BITMAP* frame, int y, RowSpan changeable) const;
     void send(BITMAP* frame, BITMAP* target, int left, int top, int right, int bottom);
 
     BITMAP* m_copy;
