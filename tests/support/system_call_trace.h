@@ -5,6 +5,7 @@
 // files they name, so that a test can check the order in which a save reaches the disk.
 // Shared by the game's and the editor's tests.
 
+#include <cctype>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -15,7 +16,6 @@
 #include <fstream>
 #include <functional>
 #include <optional>
-#include <regex>
 #include <string>
 #include <sys/prctl.h>
 #include <sys/wait.h>
@@ -50,9 +50,14 @@ struct SystemCall {
 
     // The file of the first descriptor among the arguments; empty when there is none.
     std::string descriptorFile() const {
-        static const std::regex descriptor(R"(^(\d+|AT_FDCWD)<([^>]*)>)");
-        std::smatch match;
-        return std::regex_search(arguments, match, descriptor) ? match[2].str() : std::string();
+        std::size_t open =
+            arguments.rfind("AT_FDCWD", 0) == 0 ? 8 : arguments.find_first_not_of("0123456789");
+        if (open == 0 || open == std::string::npos || arguments[open] != '<') {
+            return {};
+        }
+        std::size_t close = arguments.find('>', open);
+        return close == std::string::npos ? std::string()
+                                          : arguments.substr(open + 1, close - open - 1);
     }
 
     // The call works on the descriptor of file: fsync, write, ftruncate and the like.
@@ -154,15 +159,51 @@ inline bool attached(pid_t pid, pid_t strace) {
     return false;
 }
 
+// The position of the '=' before the result: the last one that follows ')' and spaces, as
+// strace pads the result to a column of its own.
+inline std::size_t resultMark(const std::string& text) {
+    for (std::size_t at = text.rfind(" = "); at != std::string::npos && at > 0;
+         at = text.rfind(" = ", at - 1)) {
+        std::size_t end = text.find_last_not_of(' ', at);
+        if (end != std::string::npos && text[end] == ')') {
+            return at + 1;
+        }
+    }
+    return std::string::npos;
+}
+
+// One line of strace's log, "[pid ]name(arguments) = result"; lines of calls that strace split
+// (unfinished, resumed) or of signals give nothing.
+inline std::optional<SystemCall> parseLine(const std::string& text) {
+    std::size_t start = text.find_first_not_of("0123456789");
+    if (start != 0 && start != std::string::npos) {
+        start = text.find_first_not_of(' ', start);
+    }
+    std::size_t open = text.find('(', start);
+    std::size_t mark = resultMark(text);
+    if (start == std::string::npos || open == std::string::npos || open == start ||
+        mark == std::string::npos || mark < open) {
+        return std::nullopt;
+    }
+    std::string name = text.substr(start, open - start);
+    for (char c : name) {
+        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_') {
+            return std::nullopt;
+        }
+    }
+    std::size_t close = text.find_last_not_of(' ', mark - 1);
+    std::size_t result = text.find_first_not_of(' ', mark + 1);
+    return SystemCall{name, text.substr(open + 1, close - open - 1),
+                      result == std::string::npos ? std::string() : text.substr(result)};
+}
+
 inline std::vector<SystemCall> parse(const std::filesystem::path& log) {
-    static const std::regex line(R"(^(?:\d+\s+)?(\w+)\((.*)\)\s+=\s+(.*)$)");
     std::vector<SystemCall> calls;
     std::ifstream in(log);
     std::string text;
-    std::smatch match;
     while (std::getline(in, text)) {
-        if (std::regex_match(text, match, line)) {
-            calls.push_back({match[1].str(), match[2].str(), match[3].str()});
+        if (std::optional<SystemCall> call = parseLine(text)) {
+            calls.push_back(*call);
         }
     }
     return calls;
