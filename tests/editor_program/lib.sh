@@ -29,6 +29,7 @@ open_fresh_editor() {
     start_plinder "$1" "$2"
     if ! wait_for 60 find_dialog; then
         screenshot "$2/screen.png"
+        report_editor_log "$2"
         fail "no window captioned 'Plinder - untitled.bin'; see $2"
     fi
     xwininfo -id "$dialog" >"$2/dialog.txt"
@@ -36,9 +37,17 @@ open_fresh_editor() {
     xdotool windowfocus --sync "$dialog"
 }
 
+# report_editor_log DIR: the editor's output on stderr, so that a test run's output holds it
+# when the artefacts are gone.
+report_editor_log() {
+    echo "--- $1/plinder.log:" >&2
+    tail -n 200 "$1/plinder.log" >&2 2>/dev/null || true
+}
+
 # expect_no_sanitizer_report: the editor's output holds no report of a sanitizer.
 expect_no_sanitizer_report() {
     if grep -q Sanitizer "$out/plinder.log"; then
+        report_editor_log "$out"
         fail "sanitizer report; see $out/plinder.log"
     fi
 }
