@@ -5,7 +5,6 @@
 
 State* currentState = nullptr;
 uint8_t running = 0;
-std::atomic<int32_t> tickCount{0};
 
 void frameStep() {
     if (tickCount.load() == 0) {
@@ -18,8 +17,3 @@ void frameStep() {
     screen->draw();
     flip();
 }
-
-void onTick() {
-    tickCount.fetch_add(1);
-}
-END_OF_FUNCTION(onTick)

@@ -1,7 +1,7 @@
 // The order in which the game's save of "user.bin" reaches the disk, seen in its system calls:
 // the new file is flushed before it takes the name and the directory after that, so that a power
 // loss leaves the old table or the new one whole.
-#include "../support/system_call_trace.h"
+#include "../../support/system_call_trace.h"
 #include "test_maps.h"
 #include "user_data_fixture.h"
 

@@ -1,6 +1,6 @@
 // A "maps.bin" that cannot serve as a map file stops the start of a run with its message and
 // exit code 1, before the high scores are read, so "user.bin" and "maps.bin" stay as they were.
-#include "../support/file_faults.h"
+#include "../../support/file_faults.h"
 #include "game.h"
 #include "test_maps.h"
 

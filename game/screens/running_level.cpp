@@ -11,9 +11,13 @@ void updateRunningLevel(Game& game) {
 }
 
 void drawRunningLevel(Game& game, int levelNumber) {
+    drawLevelWithoutNumber(game);
+    drawLevelNumber(levelNumber);
+}
+
+void drawLevelWithoutNumber(Game& game) {
     drawLevelLayer();
     game.drawActors();
     game.drawLivesAndScore();
     drawTimer();
-    drawLevelNumber(levelNumber);
 }

@@ -2,8 +2,8 @@
 
 #include "datafile_check.h"
 #include "drawn_areas.h"
-#include "main_loop.h"
 #include "shown_picture.h"
+#include "timer_tick.h"
 
 #include <cstdlib>
 #include <string>

@@ -12,3 +12,6 @@ void updateRunningLevel(Game& game);
 // The level layer, the actors and the status row; drawing the enemies also counts down the
 // respawn delay of those that are hidden.
 void drawRunningLevel(Game& game, int levelNumber);
+
+// The same without the level number: a frame of the time-bonus count.
+void drawLevelWithoutNumber(Game& game);

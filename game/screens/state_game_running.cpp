@@ -15,14 +15,12 @@
 namespace {
 
 // One point for every started second left, counted on screen as fast as frames can be shown.
+// The actors do not show the score or the time, so both change before the frame is drawn.
 void countTimeBonus(Game* game) {
     while (levelTimer > 0) {
-        drawLevelLayer();
-        game->drawActors();
         levelTimer -= 100;
         game->player->score += 1;
-        game->drawLivesAndScore();
-        drawTimer();
+        drawLevelWithoutNumber(*game);
         flip();
     }
 }
