@@ -1,0 +1,21 @@
+#include "open_without_waiting.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
+
+int openWithoutWaiting(const char* path, int flags, struct stat& status) {
+    int fd = ::open(path, flags | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        return -1;
+    }
+    int fileFlags = ::fcntl(fd, F_GETFL);
+    if (::fstat(fd, &status) != 0 || fileFlags < 0 ||
+        ::fcntl(fd, F_SETFL, fileFlags & ~O_NONBLOCK) != 0) {
+        int cause = errno;
+        ::close(fd);
+        errno = cause;
+        return -1;
+    }
+    return fd;
+}
