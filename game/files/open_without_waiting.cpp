@@ -5,7 +5,11 @@
 #include <unistd.h>
 
 int openWithoutWaiting(const char* path, int flags, struct stat& status) {
-    int fd = ::open(path, flags | O_NONBLOCK | O_CLOEXEC);
+    int fd;
+    do {
+        // O_NOCTTY: a terminal opened here must not become the game's controlling terminal.
+        fd = ::open(path, flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    } while (fd < 0 && errno == EINTR);
     if (fd < 0) {
         return -1;
     }
