@@ -4,6 +4,8 @@
 
 #include <allegro.h>
 
+#include <algorithm>
+
 namespace datafile_fixture {
 
 namespace {
@@ -13,6 +15,11 @@ void put(Bytes& bytes, uint32_t value, int size) {
         bytes.push_back(static_cast<uint8_t>(value >> shift));
     }
 }
+
+// After the datafile's magic; the objects follow the count.
+constexpr size_t countOffset = 4;
+// A property's "prop", kind and size, or an object's type and its two sizes.
+constexpr size_t headerBytes = 12;
 
 void putObject(Bytes& bytes, const Object& object) {
     put(bytes, static_cast<uint32_t>(object.type), 4);
@@ -116,6 +123,45 @@ Bytes datafileStream(const std::vector<Object>& objects) {
     Bytes rest = nestedData(objects);
     bytes.insert(bytes.end(), rest.begin(), rest.end());
     return bytes;
+}
+
+uint32_t big32(const Bytes& stream, size_t at) {
+    uint32_t value = 0;
+    for (size_t i = 0; i < 4; ++i) {
+        value = value << 8 | stream.at(at + i);
+    }
+    return value;
+}
+
+size_t objectOffset(const Bytes& stream, size_t index) {
+    size_t at = countOffset + 4;
+    for (size_t i = 0;; ++i) {
+        while (big32(stream, at) == static_cast<uint32_t>(DAT_PROPERTY)) {
+            at += headerBytes + big32(stream, at + 8);
+        }
+        if (i == index) {
+            return at;
+        }
+        at += headerBytes + big32(stream, at + 4);
+    }
+}
+
+void appendObjects(Bytes& stream, const std::vector<Object>& objects) {
+    Bytes count;
+    put(count, big32(stream, countOffset) + static_cast<uint32_t>(objects.size()), 4);
+    std::copy(count.begin(), count.end(), stream.begin() + static_cast<long>(countOffset));
+    for (const Object& object : objects) {
+        putObject(stream, object);
+    }
+}
+
+void replaceObject(Bytes& stream, size_t index, const Object& object) {
+    size_t at = objectOffset(stream, index);
+    Bytes replacement;
+    putObject(replacement, object);
+    auto start = stream.begin() + static_cast<long>(at);
+    start = stream.erase(start, start + static_cast<long>(headerBytes + big32(stream, at + 4)));
+    stream.insert(start, replacement.begin(), replacement.end());
 }
 
 bool writeDatafile(const std::string& path, const Bytes& stream) {

@@ -1,8 +1,10 @@
 #pragma once
 
 // Small Allegro datafiles made byte by byte, for the objects that no tool of ours writes: kinds
-// the game has no use for, fonts of odd shapes, datafiles inside datafiles.
+// the game has no use for, fonts of odd shapes, datafiles inside datafiles; and such objects put
+// into a built datafile.
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -43,6 +45,18 @@ std::vector<Object> gameObjects();
 
 // The stream a datafile's loader reads: the datafile's magic, then nestedData of the objects.
 Bytes datafileStream(const std::vector<Object>& objects);
+
+// The 32-bit big-endian field at offset at of a stream.
+uint32_t big32(const Bytes& stream, size_t at);
+
+// Edits of a stream as datafileStream makes it or readDatafileStream reads it, so also of a
+// built datafile, whose objects carry properties.
+// Where its object at index starts (its type), after the properties that come before it.
+size_t objectOffset(const Bytes& stream, size_t index);
+// Adds the objects after its own and raises its object count to match.
+void appendObjects(Bytes& stream, const std::vector<Object>& objects);
+// Puts object in place of its object at index, keeping that one's properties.
+void replaceObject(Bytes& stream, size_t index, const Object& object);
 
 // Writes the stream as an unpacked datafile through Allegro's packfile, so under the password
 // set by packfile_password. False when the file cannot be written whole.
