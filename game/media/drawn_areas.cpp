@@ -14,7 +14,7 @@ DrawnAreas drawnAreas(512, 528, 512);
 
 DrawnAreas::DrawnAreas(int width, int frameRows, int layerRows)
     : m_width(width), m_frame(frameRows), m_lastFrame(frameRows), m_layer(layerRows),
-      m_copiedLayer(layerRows), m_changeable(frameRows) {}
+      m_copiedLayer(layerRows), m_changeable(frameRows), m_lastDrawn(frameRows) {}
 
 void DrawnAreas::frameDrawn(int x1, int y1, int x2, int y2) {
     note(m_frame, x1, y1, x2, y2);
@@ -33,13 +33,17 @@ void DrawnAreas::layerCopied() {
 }
 
 const std::vector<RowSpan>& DrawnAreas::nextFrame() {
+    RowSpan whole{0, m_width - 1};
     for (size_t y = 0; y < m_frame.size(); ++y) {
         m_changeable[y] = m_frame[y];
         m_changeable[y].add(m_lastFrame[y]);
+        m_lastDrawn[y] = m_frame[y];
+    }
+    if (m_copied) {
+        std::fill_n(m_lastDrawn.begin(), m_copiedLayer.size(), whole);
     }
     // Where both frames hold a copy of the layer, the copies differ only where it was redrawn.
     if (m_copied || m_lastCopied) {
-        RowSpan whole{0, m_width - 1};
         for (size_t y = 0; y < m_copiedLayer.size(); ++y) {
             m_changeable[y].add(m_copied && m_lastCopied ? m_copiedLayer[y] : whole);
         }

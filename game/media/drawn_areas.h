@@ -12,8 +12,8 @@ struct RowSpan {
 };
 
 // Where the drawing helpers drew, so that flip compares only those parts of a frame with the
-// window's picture: in the back buffer in this frame and the last, and in the level layer
-// between its copies into the back buffer.
+// window's picture (in the back buffer in this frame and the last, and in the level layer
+// between its copies into the back buffer) and clears only what the frame drew.
 class DrawnAreas {
 public:
     DrawnAreas(int width, int frameRows, int layerRows);
@@ -27,6 +27,8 @@ public:
     // Per row of the back buffer, the span in which this frame can differ from the last one;
     // then the next frame begins.
     const std::vector<RowSpan>& nextFrame();
+    // Per row of the back buffer, the span that the frame ended by nextFrame drew into.
+    const std::vector<RowSpan>& lastDrawn() const { return m_lastDrawn; }
 
 private:
     void note(std::vector<RowSpan>& rows, int x1, int y1, int x2, int y2) const;
@@ -39,6 +41,7 @@ private:
     bool m_copied = false;
     bool m_lastCopied = false;
     std::vector<RowSpan> m_changeable;
+    std::vector<RowSpan> m_lastDrawn;
 };
 
 // For the game's 512 x 528 back buffer and 512 x 512 level layer.

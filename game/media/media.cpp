@@ -6,12 +6,15 @@
 #include "timer_tick.h"
 
 #include <cstdlib>
+#include <cstring>
 #include <string>
+#include <vector>
 
 BITMAP* backBuffer = nullptr;
 BITMAP* levelLayer = nullptr;
 DATAFILE* assets = nullptr;
 void (*frameShown)(BITMAP* frame) = nullptr;
+void (*frameCleared)(BITMAP* frame) = nullptr;
 
 namespace {
 
@@ -49,6 +52,17 @@ std::string unreachedDisplay() {
         return "DISPLAY is not set, so there is no X display to open the window on.";
     }
     return std::string("The X display \"") + display + "\" named in DISPLAY cannot be reached.";
+}
+
+// Black is 0 at every colour depth but 8 bits, which the game does not use.
+void clearSpans(BITMAP* bitmap, const std::vector<RowSpan>& spans) {
+    int pixelBytes = (bitmap_color_depth(bitmap) + 7) / 8;
+    for (size_t y = 0; y < spans.size(); ++y) {
+        if (!spans[y].empty()) {
+            std::memset(bitmap->line[y] + spans[y].left * pixelBytes, 0,
+                        (spans[y].right - spans[y].left + 1) * pixelBytes);
+        }
+    }
 }
 
 } // namespace
@@ -108,14 +122,23 @@ Media::~Media() {
 }
 
 void flip() {
-    if (!shownPicture) {
+    // A back buffer made anew may hold anything, not only what the helpers noted.
+    bool pictureLost = !shownPicture;
+    if (pictureLost) {
         shownPicture = new ShownPicture(backBuffer);
     }
     shownPicture->show(backBuffer, screen, drawnAreas.nextFrame());
     if (frameShown) {
         frameShown(backBuffer);
     }
-    clear_bitmap(backBuffer);
+    if (pictureLost) {
+        clear_bitmap(backBuffer);
+    } else {
+        clearSpans(backBuffer, drawnAreas.lastDrawn());
+    }
+    if (frameCleared) {
+        frameCleared(backBuffer);
+    }
 }
 
 void windowPictureLost() {

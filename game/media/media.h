@@ -33,14 +33,18 @@ public:
 // True when the first ASSET_COUNT objects of data have the types the game reads them as.
 bool followsAssetTable(const DATAFILE* data);
 
-// Shows the frame composed on the back buffer and clears it. Only the bands of rows that differ
-// from the window's picture are sent to the window.
+// Shows the frame composed on the back buffer and leaves the back buffer black. Only the bands of
+// rows that differ from the window's picture are sent to the window, and only what the drawing
+// helpers drew in this frame is cleared.
 void flip();
 
 // When set, flip calls it with the back buffer once the window shows the frame, before clearing
 // it: tests check there what reaches the window.
 extern void (*frameShown)(BITMAP* frame);
+// When set, flip calls it with the back buffer once it has been cleared.
+extern void (*frameCleared)(BITMAP* frame);
 
 // To be called whenever the screen, the back buffer or the level layer is made anew (even at the
-// same address): what the window shows is then unknown, and the next flip sends the whole frame.
+// same address): what the window shows is then unknown, and the next flip sends the whole frame
+// and clears the whole back buffer.
 void windowPictureLost();

@@ -1,6 +1,7 @@
 // The real screens through the main loop, with every frame checked where flip hands it over:
-// the window must then show exactly the back buffer's picture, whatever flip chose to send. So
-// every drawing helper that the game uses is held to noting what it draws.
+// the window must then show exactly the back buffer's picture, whatever flip chose to send, and
+// the back buffer must be black once flip has cleared it, whatever flip chose to clear. So every
+// drawing helper that the game uses is held to noting what it draws.
 #include "main_loop.h"
 #include "media.h"
 #include "route.h"
@@ -34,6 +35,8 @@ std::vector<uint8_t> fileBytes(const std::string& path) {
 
 int frames = 0;
 int mismatches = 0;
+int clearedFrames = 0;
+int unclearedFrames = 0;
 
 void checkWindow(BITMAP* frame) {
     ++frames;
@@ -45,14 +48,31 @@ void checkWindow(BITMAP* frame) {
     }
 }
 
+void checkBlack(BITMAP* frame) {
+    ++clearedFrames;
+    const std::vector<uint32_t> black(frame->w, 0);
+    for (int y = 0; y < frame->h; ++y) {
+        if (std::memcmp(frame->line[y], black.data(), frame->w * sizeof(uint32_t)) != 0) {
+            ++unclearedFrames;
+            return;
+        }
+    }
+}
+
 class FrameReplayTest : public test_game::GameTest {
 protected:
     FrameReplayTest() {
         frames = 0;
         mismatches = 0;
+        clearedFrames = 0;
+        unclearedFrames = 0;
         frameShown = checkWindow;
+        frameCleared = checkBlack;
     }
-    ~FrameReplayTest() override { frameShown = nullptr; }
+    ~FrameReplayTest() override {
+        frameShown = nullptr;
+        frameCleared = nullptr;
+    }
 
     State_GameRunning* running() { return dynamic_cast<State_GameRunning*>(currentState); }
 
@@ -105,6 +125,8 @@ TEST_F(FrameReplayTest, WindowShowsEveryFrameOfAGame) {
     EXPECT_GT(test_keyboard::waits(), 0) << "the name entry showed its frames";
     menuFrames(40);
     EXPECT_EQ(mismatches, 0) << "of " << frames << " frames";
+    EXPECT_EQ(clearedFrames, frames);
+    EXPECT_EQ(unclearedFrames, 0) << "of " << clearedFrames << " frames left not black";
 }
 
 } // namespace
