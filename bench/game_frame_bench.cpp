@@ -1,5 +1,9 @@
-// One tick's work of a running game: its update, and the frame that follows it.
+// One tick's work of a running game: its update, and the frame that follows it. Each tick also
+// runs with cold caches, as in the running game, which sleeps between its ticks.
 
+#include "cold_caches.h"
+#include "empty_screen.h"
+#include "main_loop.h"
 #include "media.h"
 #include "running_game.h"
 #include "state.h"
@@ -14,6 +18,34 @@ namespace {
 
 // Enough updates for the enemies to leave their spawn points and follow the scent.
 constexpr int kWarmUpUpdates = 300;
+
+// Each tick with cold caches waits for a whole cache to be read first: a fixed number of them.
+constexpr int kColdTicks = 50;
+
+enum class Caches { Warm, Cold };
+
+// What starts each tick, outside the measured time: the caches emptied when they are to be cold.
+class TickStart {
+public:
+    explicit TickStart(Caches caches) : m_cold(caches == Caches::Cold ? &coldCaches() : nullptr) {}
+
+    void operator()(benchmark::State& state) {
+        if (m_cold) {
+            state.PauseTiming();
+            m_cold->evict();
+            state.ResumeTiming();
+        }
+    }
+
+private:
+    // Made once, before the first measured tick: it is large.
+    static ColdCaches& coldCaches() {
+        static ColdCaches caches;
+        return caches;
+    }
+
+    ColdCaches* m_cold;
+};
 
 void describeLevel(benchmark::State& state, const RunningGame& running) {
     const HeaviestLevel& level = running.level();
@@ -64,13 +96,15 @@ BENCHMARK(BM_GameUpdate);
 
 // The running screen's draw (level layer, actors, status row) and flip to the screen, here a
 // memory bitmap, each frame after an update along the route when withUpdate holds.
-void measureFrames(benchmark::State& state, bool withUpdate) {
+void measureFrames(benchmark::State& state, bool withUpdate, Caches caches = Caches::Warm) {
     RunningGame running;
     if (!warmedUp(state, running)) {
         return;
     }
     State& screen = running.screen();
+    TickStart startTick(caches);
     for (auto _ : state) {
+        startTick(state);
         if (withUpdate) {
             updateAlongRoute(state, running);
         }
@@ -90,19 +124,22 @@ BENCHMARK(BM_GameFrameDraw);
 
 // One tick of play as the main loop runs it: the update, the draw and flip, which sends only
 // what differs from the frame before.
-void BM_GameTick(benchmark::State& state) {
-    measureFrames(state, true);
+void BM_GameTick(benchmark::State& state, Caches caches) {
+    measureFrames(state, true, caches);
 }
-BENCHMARK(BM_GameTick);
+BENCHMARK_CAPTURE(BM_GameTick, warm, Caches::Warm);
+BENCHMARK_CAPTURE(BM_GameTick, cold, Caches::Cold)->Iterations(kColdTicks);
 
 // One tick at the menu: its update (no key held), its draw and flip.
-void BM_MenuTick(benchmark::State& state) {
+void BM_MenuTick(benchmark::State& state, Caches caches) {
     RunningGame running;
     if (!warmedUp(state, running)) {
         return;
     }
     State_GameMenu menu(&running.game());
+    TickStart startTick(caches);
     for (auto _ : state) {
+        startTick(state);
         menu.update();
         menu.draw();
         flip();
@@ -110,16 +147,26 @@ void BM_MenuTick(benchmark::State& state) {
     }
     reportTickShare(state);
 }
-BENCHMARK(BM_MenuTick);
+BENCHMARK_CAPTURE(BM_MenuTick, warm, Caches::Warm);
+BENCHMARK_CAPTURE(BM_MenuTick, cold, Caches::Cold)->Iterations(kColdTicks);
 
-// The floor's tick: a screen that draws nothing, and flip, which clears the back buffer.
-void BM_FloorTick(benchmark::State& state) {
+// The platform floor's tick: the main loop's pass with a tick pending and the floor's screen,
+// which draws nothing.
+void BM_FloorTick(benchmark::State& state, Caches caches) {
+    EmptyScreen floor;
+    State* shown = currentState;
+    currentState = &floor;
+    TickStart startTick(caches);
     for (auto _ : state) {
-        flip();
+        startTick(state);
+        tickCount.store(1);
+        frameStep();
         benchmark::ClobberMemory();
     }
+    currentState = shown;
     reportTickShare(state);
 }
-BENCHMARK(BM_FloorTick);
+BENCHMARK_CAPTURE(BM_FloorTick, warm, Caches::Warm);
+BENCHMARK_CAPTURE(BM_FloorTick, cold, Caches::Cold)->Iterations(kColdTicks);
 
 } // namespace
