@@ -2,7 +2,7 @@
 # Installs every Debian package that the build, the tests and the tools need. Does nothing when
 # all are there; otherwise installs the missing ones, through sudo unless it runs as root. When
 # another installation (the system's automatic updates, say) holds the package manager's locks,
-# it waits for them for a while, then stops with apt-get's own message.
+# it says so once and waits for them for a while, then stops with apt-get's own message.
 set -euo pipefail
 packages=(
     build-essential cmake ninja-build pkg-config
@@ -15,27 +15,48 @@ packages=(
 lock_wait_seconds=600
 lock_retry_seconds=2
 said_waiting=
+apt_get=()
+errors=
 
-# run_apt_step DEADLINE COMMAND...: runs one apt-get step, again and again while it fails on a
-# lock that another installation holds, up to DEADLINE (seconds since the epoch). apt-get's
-# errors are shown once the step is done with: they tell the lock apart from other failures.
+# run_apt_step DEADLINE ARGUMENTS...: runs one apt-get step until DEADLINE (seconds since the
+# epoch) while another installation holds a lock that it needs. apt-get waits for the dpkg lock
+# itself, with the time that is left, but not for the lists lock of update nor the archives lock
+# of the downloads: a step that fails on one of those runs again after a pause. The first try
+# waits for no lock, so that a held one is said once. apt-get's output shows as it comes, but
+# for its errors about a held lock, which show only when the step ends with them.
 run_apt_step() {
-    local deadline=$1 errors lock status
+    local deadline=$1 timeout=0 lock status
     shift
-    errors=$(mktemp)
     while :; do
+        : >"$errors"
         status=0
-        "$@" 2>"$errors" || status=$?
+        { "${apt_get[@]}" -o "DPkg::Lock::Timeout=$timeout" "$@" 2>&1 >&3 3>&- |
+            hold_lock_errors 3>&-; } 3>&1 || status=${PIPESTATUS[0]}
         if [ "$status" -eq 0 ] || ! lock=$(held_lock "$errors") ||
             [ "$(date +%s)" -ge "$deadline" ]; then
             break
         fi
         say_waiting "$lock" "$deadline"
         sleep "$lock_retry_seconds"
+        timeout=$((deadline - $(date +%s)))
+        [ "$timeout" -ge 0 ] || timeout=0
     done
     cat "$errors" >&2
-    rm -f "$errors"
     return "$status"
+}
+
+# hold_lock_errors: passes apt-get's errors on to stderr line by line, but for those that tell of
+# a held lock, which go to the file $errors.
+hold_lock_errors() {
+    local line
+    while IFS= read -r line || [ -n "$line" ]; do
+        case $line in
+        "E: Could not get lock "* | "E: Unable to lock "* | "E: Unable to acquire the dpkg "*)
+            printf '%s\n' "$line" >>"$errors"
+            ;;
+        *) printf '%s\n' "$line" >&2 ;;
+        esac
+    done
 }
 
 # held_lock ERRORS: the lock that apt-get's errors name as held by another process, with that
@@ -84,9 +105,11 @@ main() {
         sudo=(sudo)
     fi
     # In English, so that a held lock is told from other failures whatever the user's language.
-    local apt_get=("${sudo[@]}" env LC_ALL=C DEBIAN_FRONTEND=noninteractive apt-get -qq)
-    run_apt_step "$deadline" "${apt_get[@]}" update || return
-    run_apt_step "$deadline" "${apt_get[@]}" install -y "${missing[@]}"
+    apt_get=("${sudo[@]}" env LC_ALL=C DEBIAN_FRONTEND=noninteractive apt-get -qq)
+    errors=$(mktemp)
+    trap 'rm -f "$errors"' EXIT
+    run_apt_step "$deadline" update || return
+    run_apt_step "$deadline" install -y "${missing[@]}"
 }
 
 # Sourced by its test for the functions alone.
