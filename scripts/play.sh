@@ -8,13 +8,6 @@ set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 source "$root/scripts/require-writable.sh"
 
-# The user who called sudo, when this runs as root through sudo; fails otherwise (also for a
-# root shell or CI, which play as root).
-sudo_caller() {
-    [ "$(id -u)" -eq 0 ] && [ -n "${SUDO_USER:-}" ] && [ "$SUDO_USER" != root ] &&
-        echo "$SUDO_USER"
-}
-
 # place_game_files DATA_DIR RUN_DIR: copies the built "assets.dat" into RUN_DIR, and the built
 # "maps.bin" too unless the one there is the player's: one that differs both from the copy this
 # script placed last (its checksum is kept in RUN_DIR/maps.bin.sha256) and from the new build.
@@ -57,8 +50,8 @@ play_targets=(krambolt assets_dat maps_bin plinder)
 main() {
     local caller
     if caller=$(sudo_caller); then
-        bash "$root/scripts/install-deps.sh"
         require_writable_by "$caller" play.sh "${player_paths[@]}"
+        bash "$root/scripts/install-deps.sh"
         echo "Started through sudo: building and playing as $caller, so that build/ and run/" \
             "stay $caller's."
         exec runuser -u "$caller" -- bash "$root/scripts/play.sh"

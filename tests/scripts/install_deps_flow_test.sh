@@ -150,10 +150,11 @@ installs() {
     local path=$out/bin
     [ -z "$3" ] || path=$out/sudo:$path
     status=0
+    # The subshell's own word of a step ended by a signal goes nowhere.
     # shellcheck disable=SC2016 # expanded by the shell that runs the step
-    TMPDIR=$STANDIN/tmp setsid -w bash -c \
+    (TMPDIR=$STANDIN/tmp setsid -w bash -c \
         'source "$1" && lock_wait_seconds=$2 && PATH=$3 main' installs \
-        "$scripts/install-deps.sh" "$6" "$path" >"$STANDIN/said" 2>"$STANDIN/errors" ||
+        "$scripts/install-deps.sh" "$6" "$path" >"$STANDIN/said" 2>"$STANDIN/errors") 2>/dev/null ||
         status=$?
     calls=$(paste -sd ';' "$STANDIN/calls")
     said=$(cat "$STANDIN/said")
