@@ -117,6 +117,16 @@ Arranged fileOfAnotherUser(const ScratchDirectory& scratch) {
     return {file, file};
 }
 
+// The same with the set-user and set-group bits, which a change of owner clears: the new file
+// must be given its mode after its owner.
+Arranged setIdFileOfAnotherUser(const ScratchDirectory& scratch) {
+    Arranged arranged = fileOfAnotherUser(scratch);
+    if (!arranged.file.empty()) {
+        ::chmod(arranged.file.c_str(), 06750);
+    }
+    return arranged;
+}
+
 // A directory of the ordinary user that holds its map files.
 fs::path ordinaryUsersDirectory(const ScratchDirectory& scratch) {
     fs::path made = directory(scratch, "own");
@@ -216,6 +226,7 @@ const SaveSetUp saveSetUps[] = {
     {"DanglingLink", Saver::ThisProcess, danglingLink, Way::NewFile, kSaved},
     {"HardLink", Saver::ThisProcess, hardLink, Way::InPlace, kSaved},
     {"FileOfAnotherUser", Saver::ThisProcess, fileOfAnotherUser, Way::NewFile, kSaved},
+    {"SetIdFileOfAnotherUser", Saver::ThisProcess, setIdFileOfAnotherUser, Way::NewFile, kSaved},
     {"Mode0644", Saver::OrdinaryUser, modeOfTheFile<0644>, Way::NewFile, kSaved},
     {"Mode0660", Saver::OrdinaryUser, modeOfTheFile<0660>, Way::NewFile, kSaved},
     {"Mode0600", Saver::OrdinaryUser, modeOfTheFile<0600>, Way::NewFile, kSaved},

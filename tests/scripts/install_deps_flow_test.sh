@@ -172,7 +172,7 @@ says_it_waits() {
 
 # Each case: uid, sudo or not, the missing packages, apt-get's outcomes in turn, the longest wait
 # for locks, then the exit code, the calls (see calls), the lock it says it waits for and the
-# last error line.
+# last error line ("-" where the shell that dies of the signal may or may not report it there).
 lists_locks=$(printf 'lists-lock %.0s' {1..50})
 cases=(
     "nothing_missing|1000|sudo|||600|0|||"
@@ -187,7 +187,7 @@ cases=(
     "lock_held_past_the_deadline|0||cmake xvfb|$lists_locks|5|100|u:0 s:2 u:3 s:2 u:1 s:2 u:0|$lists_lock|$no_lists_lock"
     "errors_show_as_they_come|0||cmake xvfb|ok warns-early|600|0|u:0 i:0||W: Something to know early"
     "interrupted|0||cmake xvfb|ok interrupted-by-INT|600|130|u:0 i:0||"
-    "terminated|0||cmake xvfb|interrupted-by-TERM|600|143|u:0||"
+    "terminated|0||cmake xvfb|interrupted-by-TERM|600|143|u:0||-"
     "no_sudo|1000||cmake xvfb||600|1|||$no_sudo"
 )
 for entry in "${cases[@]}"; do
@@ -201,7 +201,7 @@ for entry in "${cases[@]}"; do
     else
         [ -z "$said" ] || fail "$name: said $said"
     fi
-    [ "$error" = "$expected_error" ] || fail "$name: errors $errors"
+    [ "$expected_error" = - ] || [ "$error" = "$expected_error" ] || fail "$name: errors $errors"
     # The errors of the tries that only met a held lock are not shown.
     [ "$(grep -c 'E: Could not get lock' <<<"$errors")" -le 1 ] || fail "$name: errors $errors"
     [ -z "$(ls -A "$STANDIN/tmp")" ] || fail "$name: left $(ls -A "$STANDIN/tmp")"
