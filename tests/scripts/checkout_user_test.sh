@@ -19,7 +19,7 @@ fail() {
 }
 
 if [ "$cases" = sudo ] && { [ "$(id -u)" -ne 0 ] || ! id nobody >/dev/null 2>&1; }; then
-    echo "playing through sudo needs root and the user nobody"
+    echo "playing and testing through sudo needs root and the user nobody"
     exit 77
 fi
 rm -rf "$out"
