@@ -4,6 +4,21 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+namespace {
+
+// A file, or a pipe that a writer feeds, is read as far as it goes: its reads block again. A
+// device (a terminal, a pseudo-terminal's master) might never give a byte, so its reads stay
+// non-blocking and fail at once where they would wait. False when the mode cannot be set.
+bool setReadMode(int fd, const struct stat& status) {
+    if (!S_ISREG(status.st_mode) && !S_ISFIFO(status.st_mode)) {
+        return true;
+    }
+    int flags = ::fcntl(fd, F_GETFL);
+    return flags >= 0 && ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == 0;
+}
+
+} // namespace
+
 int openWithoutWaiting(const char* path, int flags, struct stat& status) {
     int fd;
     do {
@@ -13,9 +28,7 @@ int openWithoutWaiting(const char* path, int flags, struct stat& status) {
     if (fd < 0) {
         return -1;
     }
-    int fileFlags = ::fcntl(fd, F_GETFL);
-    if (::fstat(fd, &status) != 0 || fileFlags < 0 ||
-        ::fcntl(fd, F_SETFL, fileFlags & ~O_NONBLOCK) != 0) {
+    if (::fstat(fd, &status) != 0 || !setReadMode(fd, status)) {
         int cause = errno;
         ::close(fd);
         errno = cause;

@@ -1,5 +1,6 @@
 // Opening a file by a name the user controls: whatever the name stands for, the open comes back
-// at once, and what it opened reads as it would have with a plain blocking open.
+// at once; a file or a pipe then reads as after a plain open, and a device's read that would wait
+// fails at once.
 #include "../../support/file_faults.h"
 #include "open_without_waiting.h"
 #include "test_maps.h"
@@ -50,6 +51,11 @@ bool zeroDevice() {
 }
 
 // Bound in the scratch directory, whose path under /tmp fits a socket's address.
+// A pseudo-terminal's master, whose reads would wait for ever for its unopened other side.
+bool terminalMaster() {
+    return ::symlink("/dev/ptmx", name) == 0;
+}
+
 bool socketFile() {
     sockaddr_un address{};
     address.sun_family = AF_UNIX;
@@ -88,6 +94,7 @@ const OpenCase openCases[] = {
     {"LinkToFifoWithoutWriter", linkToFifo, 0, S_IFIFO, ""},
     {"NullDevice", nullDevice, 0, S_IFCHR, ""},
     {"ZeroDevice", zeroDevice, 0, S_IFCHR, std::string(4, '\0')},
+    {"TerminalMaster", terminalMaster, 0, S_IFCHR, ""},
     {"Socket", socketFile, ENXIO, 0, ""},
     {"Missing", nothing, ENOENT, 0, ""},
 };
