@@ -3,6 +3,7 @@
 #include "draw.h"
 #include "map_file.h"
 #include "media.h"
+#include "open_without_waiting.h"
 #include "tile_kind.h"
 
 #include <allegro.h>
@@ -10,6 +11,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -29,11 +33,22 @@ int cellIndex(int x, int y) {
     std::exit(1);
 }
 
+// A FIFO without a writer or a device must not hold the start: it reads as an empty file.
+std::FILE* openMapFile() {
+    struct stat status;
+    int fd = openWithoutWaiting("maps.bin", O_RDONLY, status);
+    std::FILE* file = fd >= 0 ? fdopen(fd, "rb") : nullptr;
+    if (fd >= 0 && !file) {
+        close(fd);
+    }
+    return file;
+}
+
 } // namespace
 
 MapSet::MapSet() : holes(), spawns() {
     mapCount = 0;
-    std::FILE* file = std::fopen("maps.bin", "rb");
+    std::FILE* file = openMapFile();
     if (!file) {
         refuse("maps.bin not found!");
     }

@@ -7,10 +7,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <set>
 #include <string>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 #include <vector>
 
@@ -54,6 +57,39 @@ bool failsToRead() {
     return ::symlink("/proc/self/mem", "maps.bin") == 0;
 }
 
+bool fifoWithoutWriter() {
+    return ::mkfifo("maps.bin", 0600) == 0;
+}
+
+bool linkTo(const char* device) {
+    return ::symlink(device, "maps.bin") == 0;
+}
+
+// A pseudo-terminal's master: its reads would wait for ever for the other side.
+bool terminalMaster() {
+    return linkTo("/dev/ptmx");
+}
+
+bool nullDevice() {
+    return linkTo("/dev/null");
+}
+
+bool zeroDevice() {
+    return linkTo("/dev/zero");
+}
+
+// Bound by its relative name, which fits a socket's address whatever the scratch path.
+bool socketFile() {
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::strcpy(address.sun_path, "maps.bin");
+    int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    bool bound =
+        fd >= 0 && ::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+    ::close(fd);
+    return bound;
+}
+
 bool cutInsideTheFirstRecord() {
     Bytes bytes = oneMap();
     bytes.resize(300);
@@ -76,11 +112,17 @@ const MapFileFault mapFileFaults[] = {
     {"CannotBeOpened", unopenable, notFound},
     {"FailsToRead", failsToRead, invalid},
     {"CutInsideTheFirstRecord", cutInsideTheFirstRecord, invalid},
+    {"FifoWithoutWriter", fifoWithoutWriter, invalid}, // reads as an empty file
+    {"TerminalMaster", terminalMaster, invalid},       // its read fails at once
+    {"NullDevice", nullDevice, invalid},
+    {"ZeroDevice", zeroDevice, invalid}, // a first record of zeros, without a start
+    {"Socket", socketFile, notFound},    // cannot be opened
 };
 
 // allegro_message without a display driver prints to stdout; the check of a death test reads
-// stderr, so the child sends both to the same place.
+// stderr, so the child sends both to the same place. The alarm ends a start that waits.
 void startARun() {
+    ::alarm(file_faults::childSeconds);
     std::fflush(stdout);
     dup2(STDERR_FILENO, STDOUT_FILENO);
     Game game;
