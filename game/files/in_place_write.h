@@ -4,6 +4,8 @@
 #include <cstdint>
 
 // Makes the file open read-write on fd hold exactly data: written over its old contents,
-// cut to length and flushed to disk. The old contents are read first; when any step fails
-// they are written back, so the file ends as it was, and the result is false.
+// flushed, cut to length and flushed again. Only what the write covers is kept first, the old
+// bytes of its range and the file's length, so memory is bounded by size, not by the file;
+// when any step fails they are put back and the result is false. False, with nothing written,
+// when even those cannot be kept (no memory, a read error).
 bool overwriteInPlace(int fd, const uint8_t* data, size_t size);

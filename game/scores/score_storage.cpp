@@ -3,6 +3,7 @@
 #include "file_handle.h"
 #include "in_place_write.h"
 #include "link_target.h"
+#include "open_without_waiting.h"
 #include "replacement_file.h"
 
 #include <cerrno>
@@ -41,7 +42,8 @@ bool replaceExisting(const std::string& target, const FileHandle& existing, cons
 } // namespace
 
 bool readScoreFile(const std::string& path, ScoreTable& table) {
-    FileHandle file(::open(path.c_str(), O_RDWR | O_CLOEXEC));
+    struct stat status;
+    FileHandle file(openWithoutWaiting(path.c_str(), O_RDWR, status));
     if (!file.isOpen()) {
         return false;
     }
@@ -57,13 +59,13 @@ bool writeScoreFile(const std::string& path, const ScoreTable& table) {
         return false;
     }
     ScoreFileBytes bytes = encodeScoreFile(table);
-    FileHandle existing(::open(target.c_str(), O_RDWR | O_CLOEXEC));
+    struct stat old;
+    FileHandle existing(openWithoutWaiting(target.c_str(), O_RDWR, old));
     if (!existing.isOpen()) {
         // A file that is there but not readable and writable keeps its contents.
         return errno == ENOENT && writeNewFile(target, bytes);
     }
-    struct stat old;
-    if (fstat(existing.fd, &old) != 0 || !S_ISREG(old.st_mode)) {
+    if (!S_ISREG(old.st_mode)) {
         return false; // a device or the like is never replaced by a plain file
     }
     return replaceExisting(target, existing, old, bytes);

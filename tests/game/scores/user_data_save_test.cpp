@@ -136,6 +136,31 @@ TEST_F(UserDataFile, HardLinkedFileIsWrittenInPlaceSoBothNamesHoldTheScores) {
     EXPECT_EQ(directoryListing(), (std::set<std::string>{"scores.bin", "user.bin"}));
 }
 
+// A hard-linked "user.bin" of 6 GiB, sparse so that it takes no disk, saved in a child whose
+// memory may grow by only 64 MiB: the save keeps only the bytes that it writes over.
+TEST_F(UserDataFile, HugeHardLinkedFileIsSavedInPlaceWithinCappedMemory) {
+    if (*file_faults::addressSpaceCapUnfit() != '\0') {
+        GTEST_SKIP() << file_faults::addressSpaceCapUnfit();
+    }
+    writeBytes("scores.bin", fileOf(otherBestFirst()));
+    fs::resize_file("scores.bin", 6ULL << 30);
+    ASSERT_EQ(link("scores.bin", "user.bin"), 0);
+    int shown = file_faults::runInChild([this] {
+        if (!file_faults::capAddressSpace(64 << 20)) {
+            return 2;
+        }
+        table.emplace();
+        table->insert(winner);
+        return endOfRun().empty() ? 0 : 1;
+    });
+    EXPECT_EQ(shown, 0) << "1: the save failed, 2: no cap, -1: the run did not end normally";
+    ASSERT_EQ(fs::file_size("user.bin"), 250u); // before reading it back whole
+    Bytes saved = fileOf(withWinner(otherBestFirst()));
+    EXPECT_EQ(readBytes("user.bin"), saved);
+    EXPECT_EQ(readBytes("scores.bin"), saved);
+    EXPECT_EQ(directoryListing(), (std::set<std::string>{"scores.bin", "user.bin"}));
+}
+
 TEST_F(UserDataFile, FileOwnedByAnotherUserKeepsItsOwnerGroupAndMode) {
     if (geteuid() != 0) {
         GTEST_SKIP() << "only root may give a file to another user";

@@ -1,6 +1,7 @@
 // The order in which the game's save of "user.bin" reaches the disk, seen in its system calls:
 // the new file is flushed before it takes the name and the directory after that, so that a power
-// loss leaves the old table or the new one whole.
+// loss leaves the old table or the new one whole; a file written in place is flushed before it
+// is cut to length and again after.
 #include "../../support/system_call_trace.h"
 #include "test_maps.h"
 #include "user_data_fixture.h"
@@ -17,6 +18,7 @@ namespace fs = std::filesystem;
 
 using system_call_trace::SystemCall;
 using system_call_trace::Trace;
+using user_data_fixture::Bytes;
 
 const char* const callsTraced = "openat,write,pwrite64,fsync,fdatasync,rename,renameat,renameat2";
 
@@ -78,6 +80,41 @@ TEST(UserDataSyncTest, NewFileIsFlushedBeforeItsRenameAndTheDirectoryAfterIt) {
             trace.first([&](const SystemCall& call) { return isFlush(call, directory); }, *rename);
         EXPECT_TRUE(directoryFlush.has_value()) << directory << " is not flushed after the rename";
     }
+}
+
+// A second name makes the save write over the old file. Its bytes past the new end are not
+// kept, so the new bytes reach the disk before the cut, and the cut after it.
+TEST(UserDataSyncTest, FileWrittenInPlaceIsFlushedBeforeItsCutAndAfterIt) {
+    test_maps::ScratchDir scratch;
+    std::string file = fs::canonical(scratch.path()).string() + "/user.bin";
+    Bytes longer = user_data_fixture::fileOf(user_data_fixture::defaultsBestFirst());
+    longer.resize(4096, 0x5A);
+    file_faults::writeBytes("user.bin", longer);
+    ASSERT_EQ(::link("user.bin", "other.bin"), 0);
+    Trace trace = system_call_trace::traceSystemCalls(callsTraced + std::string(",ftruncate"), [] {
+        UserData table;
+        table.insert(user_data_fixture::winner);
+        return 0;
+    });
+    if (!trace.unavailable.empty()) {
+        GTEST_SKIP() << trace.unavailable;
+    }
+    ASSERT_EQ(trace.exitCode, 0);
+    EXPECT_EQ(fs::file_size("other.bin"), 250u);
+
+    std::optional<size_t> lastWrite =
+        trace.last([&](const SystemCall& call) { return isWrite(call, file); });
+    ASSERT_TRUE(lastWrite.has_value()) << "nothing written to " << file;
+    std::optional<size_t> cut = trace.first(
+        [&](const SystemCall& call) { return call.isOn("ftruncate", file); }, *lastWrite);
+    ASSERT_TRUE(cut.has_value()) << file << " is not cut after its last write";
+    std::optional<size_t> writeFlush =
+        trace.first([&](const SystemCall& call) { return isFlush(call, file); }, *lastWrite);
+    ASSERT_TRUE(writeFlush.has_value()) << file << " is not flushed after its last write";
+    EXPECT_LT(*writeFlush, *cut) << file << " is cut before its new bytes are flushed";
+    std::optional<size_t> cutFlush =
+        trace.first([&](const SystemCall& call) { return isFlush(call, file); }, *cut);
+    EXPECT_TRUE(cutFlush.has_value()) << file << " is not flushed after its cut";
 }
 
 } // namespace

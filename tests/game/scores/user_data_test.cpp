@@ -4,12 +4,15 @@
 
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <optional>
 #include <set>
 #include <string>
 #include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -169,6 +172,88 @@ TEST_F(UserDataFile, UserFileThatIsADirectoryGivesTheDefaultsAndTheMessage) {
     EXPECT_EQ(endOfRun(), saveError);
     EXPECT_TRUE(fs::is_directory("user.bin"));
 }
+
+// "user.bin" as what is no regular file: made by arrange, of the kind (as lstat sees it) that must
+// still stand there after the run.
+struct UserFileNode {
+    const char* name;
+    bool (*arrange)();
+    mode_t kind;
+};
+
+void PrintTo(const UserFileNode& node, std::ostream* out) {
+    *out << node.name;
+}
+
+bool fifoWithoutWriter() {
+    return ::mkfifo("user.bin", 0600) == 0;
+}
+
+bool linkToFifo() {
+    return ::mkfifo("scores.fifo", 0600) == 0 && ::symlink("scores.fifo", "user.bin") == 0;
+}
+
+bool linkToNullDevice() {
+    return ::symlink("/dev/null", "user.bin") == 0;
+}
+
+// A pseudo-terminal's master: its reads would wait for ever for the other side.
+bool linkToTerminalMaster() {
+    return ::symlink("/dev/ptmx", "user.bin") == 0;
+}
+
+// Bound by its relative name, which fits a socket's address whatever the scratch path.
+bool socketFile() {
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::strcpy(address.sun_path, "user.bin");
+    int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    bool bound =
+        fd >= 0 && ::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+    ::close(fd);
+    return bound;
+}
+
+class UserDataNode : public UserDataFile, public ::testing::WithParamInterface<UserFileNode> {
+protected:
+    bool holdsTheDefaults() {
+        std::vector<ScoreEntry> defaults = defaultsBestFirst();
+        for (int place = 1; place <= 10; ++place) {
+            const ScoreEntry& entry = table->entryAt(10 - place);
+            if (entry.score != defaults[place - 1].score ||
+                entry.name != defaults[place - 1].name) {
+                return false;
+            }
+        }
+        return true;
+    }
+};
+
+// In a child, whose time limit turns a read or a save that waits into a failure: 0 when the run
+// showed the defaults and ended with the message, 1 otherwise.
+TEST_P(UserDataNode, GivesTheDefaultsAndTheMessageWithoutWaitingAndStays) {
+    ASSERT_TRUE(GetParam().arrange());
+    std::set<std::string> names = directoryListing();
+    int shown = file_faults::runInChild([this] {
+        table.emplace();
+        bool defaults = holdsTheDefaults();
+        return defaults && endOfRun() == saveError ? 0 : 1;
+    });
+    EXPECT_EQ(shown, 0) << "1: other scores or no message, -1: did not finish";
+    struct stat status {};
+    ASSERT_EQ(::lstat("user.bin", &status), 0);
+    EXPECT_EQ(status.st_mode & S_IFMT, GetParam().kind);
+    EXPECT_EQ(directoryListing(), names);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    , UserDataNode,
+    ::testing::Values(UserFileNode{"FifoWithoutWriter", fifoWithoutWriter, S_IFIFO},
+                      UserFileNode{"LinkToFifoWithoutWriter", linkToFifo, S_IFLNK},
+                      UserFileNode{"LinkToNullDevice", linkToNullDevice, S_IFLNK},
+                      UserFileNode{"LinkToTerminalMaster", linkToTerminalMaster, S_IFLNK},
+                      UserFileNode{"Socket", socketFile, S_IFSOCK}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // Where a save killed in the middle of its write is stopped: the bytes of the new file written.
 class UserDataKilledMidSave : public UserDataFile, public ::testing::WithParamInterface<rlim_t> {};
