@@ -10,7 +10,7 @@ void RowSpan::add(int from, int to) {
     right = std::max(right, to);
 }
 
-DrawnAreas drawnAreas(512, 528, 512);
+DrawnAreas drawnAreas(0, 0, 0);
 
 DrawnAreas::DrawnAreas(int width, int frameRows, int layerRows)
     : m_width(width), m_frame(frameRows), m_lastFrame(frameRows), m_layer(layerRows),

@@ -44,5 +44,5 @@ private:
     std::vector<RowSpan> m_lastDrawn;
 };
 
-// For the game's 512 x 528 back buffer and 512 x 512 level layer.
+// For the game's back buffer and level layer: makeDrawingBitmaps sizes it after them.
 extern DrawnAreas drawnAreas;

@@ -10,8 +10,6 @@
 #include <string>
 #include <vector>
 
-BITMAP* backBuffer = nullptr;
-BITMAP* levelLayer = nullptr;
 DATAFILE* assets = nullptr;
 void (*frameShown)(BITMAP* frame) = nullptr;
 void (*frameCleared)(BITMAP* frame) = nullptr;
@@ -89,12 +87,9 @@ Media::Media() {
     install_int(onTick, 10);
     set_color_depth(32);
     show_os_cursor(MOUSE_CURSOR_ARROW);
-    requireDrawing(set_gfx_mode(GFX_AUTODETECT_WINDOWED, 512, 528, 0, 0) == 0,
+    requireDrawing(set_gfx_mode(GFX_AUTODETECT_WINDOWED, kWindowWidth, kWindowHeight, 0, 0) == 0,
                    "open the 512 x 528 window");
-    backBuffer = create_bitmap(512, 528);
-    levelLayer = create_bitmap(512, 512);
-    requireDrawing(backBuffer && levelLayer, "create the drawing bitmaps");
-    windowPictureLost();
+    requireDrawing(makeDrawingBitmaps(), "create the drawing bitmaps");
     packfile_password(KRAMBOLT_DATAFILE_PASSWORD);
     // Allegro's loader trusts every size in the file; a damaged one must not reach it.
     DatafileCheck check = checkDatafile("assets.dat", ASSET_COUNT);
@@ -114,9 +109,7 @@ Media::Media() {
 }
 
 Media::~Media() {
-    windowPictureLost();
-    destroy_bitmap(backBuffer);
-    destroy_bitmap(levelLayer);
+    destroyDrawingBitmaps();
     unload_datafile(assets);
     remove_sound();
 }

@@ -17,9 +17,20 @@ enum AssetIndex {
     ASSET_COUNT = 18,
 };
 
-extern BITMAP* backBuffer; // 512 x 528: playfield above the status row
-extern BITMAP* levelLayer; // 512 x 512: the static cells of the current map
+// The window's size: the playfield of 32 x 32 cells of 16 pixels above the status row.
+constexpr int kWindowWidth = 512;
+constexpr int kWindowHeight = 528;
+constexpr int kPlayfieldHeight = 512;
+
+extern BITMAP* backBuffer; // kWindowWidth x kWindowHeight: the playfield above the status row
+extern BITMAP* levelLayer; // kWindowWidth x kPlayfieldHeight: the static cells of the current map
 extern DATAFILE* assets;
+
+// Makes the back buffer and the level layer anew at the colour depth set, black (flip relies on
+// it), with drawnAreas sized after them; false when either cannot be made.
+bool makeDrawingBitmaps();
+// Releases them; what the window shows is then unknown to flip.
+void destroyDrawingBitmaps();
 
 // Allegro set-up in the constructor, release in the destructor; one instance lives in main.
 class Media {

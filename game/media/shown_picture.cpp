@@ -8,6 +8,14 @@ namespace {
 // Rows are skipped a block at a time with memcmp, many times faster than byte by byte.
 constexpr int kBlock = 64;
 
+// One span a row, each within the row.
+bool fitsFrame(const std::vector<RowSpan>& spans, BITMAP* frame) {
+    return spans.size() == static_cast<size_t>(frame->h) &&
+           std::all_of(spans.begin(), spans.end(), [frame](const RowSpan& span) {
+               return span.empty() || (span.left >= 0 && span.right < frame->w);
+           });
+}
+
 } // namespace
 
 ShownPicture::ShownPicture(BITMAP* frame)
@@ -21,7 +29,8 @@ ShownPicture::~ShownPicture() {
 }
 
 void ShownPicture::show(BITMAP* frame, BITMAP* target, const std::vector<RowSpan>& changeable) {
-    if (!m_known) {
+    // Spans that do not fit the frame were made for another bitmap and tell nothing of this one.
+    if (!m_known || !fitsFrame(changeable, frame)) {
         send(frame, target, 0, 0, frame->w - 1, frame->h - 1);
         m_known = m_copy != nullptr;
         return;

@@ -18,7 +18,7 @@ public:
     ShownPicture& operator=(const ShownPicture&) = delete;
 
     // Makes target show the picture of frame, which can differ from the last one only within
-    // the given span of each row.
+    // the given span of each row. Without one span a row within the frame, the frame goes whole.
     void show(BITMAP* frame, BITMAP* target, const std::vector<RowSpan>& changeable);
 
 private:

@@ -1,10 +1,10 @@
+#include "headless_media.h"
 #include "media.h"
 
 #include <allegro.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -16,16 +16,20 @@ namespace {
 
 constexpr int kMagenta = 0xFF00FF;
 
+// The game's headless media, on whose drawing bitmaps the datafiles under test are used.
+// Where TearDown does not run (a death test's child), the media is left to the end of the
+// process: Allegro shuts down at exit before the environments are deleted.
+HeadlessMedia* media = nullptr;
+
 class AllegroEnvironment : public ::testing::Environment {
 public:
     void SetUp() override {
-        ASSERT_EQ(install_allegro(SYSTEM_NONE, &errno, std::atexit), 0);
-        set_uformat(U_ASCII);
-        set_color_depth(32);
-        // The pixel layout of the game's display, so that colours read as 0xRRGGBB.
-        _rgb_r_shift_32 = 16;
-        _rgb_g_shift_32 = 8;
-        _rgb_b_shift_32 = 0;
+        media = new HeadlessMedia;
+        ASSERT_TRUE(media->ok()) << media->error();
+    }
+    void TearDown() override {
+        delete media;
+        media = nullptr;
     }
 };
 

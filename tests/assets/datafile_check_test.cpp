@@ -114,8 +114,6 @@ protected:
     Start load() {
         pid_t child = fork();
         if (child == 0) {
-            backBuffer = create_bitmap(512, 528);
-            levelLayer = create_bitmap(512, 512);
             DATAFILE* data = load_datafile(variantPath.c_str());
             Start loaded = !data                    ? Start::NotFound
                            : useAsTheGameDoes(data) ? Start::Loads

@@ -1,6 +1,7 @@
 #include "draw.h"
 #include "enemy.h"
 #include "game.h"
+#include "headless_window.h"
 #include "level_world.h"
 #include "media.h"
 #include "player.h"
@@ -69,8 +70,6 @@ PlayFacts factsOf(const Game& game) {
 class RunningScreen {
 public:
     RunningScreen(Game& game, int position, unsigned seed) : game(game) {
-        window = create_bitmap(512, 528);
-        screen = window;
         game.clearActors(); // the screen creates its own player
         game.userData.randomMode = 0;
         running = new State_GameRunning(&game);
@@ -84,8 +83,6 @@ public:
             game.player->score = 0; // below the table: nobody types a name in these tests
         }
         game.setState(new State_GameMenu(&game));
-        screen = nullptr;
-        destroy_bitmap(window);
     }
     RunningScreen(const RunningScreen&) = delete;
     RunningScreen& operator=(const RunningScreen&) = delete;
@@ -98,8 +95,8 @@ public:
     State_GameRunning* running;
 
 private:
+    HeadlessWindow window;
     Game& game;
-    BITMAP* window;
 };
 
 class GameTickTest : public ::testing::TestWithParam<EnemyProof> {};

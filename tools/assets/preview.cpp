@@ -3,18 +3,18 @@
 // Usage: krambolt_assets_preview ASSETS_DAT OUTPUT_BMP
 
 #include "draw.h"
+#include "headless_media.h"
 #include "media.h"
 
 #include <allegro.h>
 
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
 namespace {
 
-constexpr int kFrameW = 512, kFrameH = 528, kGap = 8;
+constexpr int kFrameW = kWindowWidth, kFrameH = kWindowHeight, kGap = 8;
 
 // A sample level, one row a line, kinds in hex ("." empty); columns 0..31.
 const char* const kSampleLevel[32] = {
@@ -146,28 +146,14 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: krambolt_assets_preview ASSETS_DAT OUTPUT_BMP\n");
         return 2;
     }
-    install_allegro(SYSTEM_NONE, &errno, std::atexit);
-    // The display's pixel layout, so that the game's literal 0xRRGGBB colours come out right.
-    _rgb_r_shift_32 = 16;
-    _rgb_g_shift_32 = 8;
-    _rgb_b_shift_32 = 0;
-    set_uformat(U_ASCII);
-    set_color_depth(32);
-    packfile_password(KRAMBOLT_DATAFILE_PASSWORD);
-    assets = load_datafile(argv[1]);
-    packfile_password(nullptr);
-    if (!assets) {
-        std::fprintf(stderr, "krambolt_assets_preview: cannot load %s\n", argv[1]);
+    HeadlessMedia media(argv[1]);
+    if (!media.ok()) {
+        std::fprintf(stderr, "krambolt_assets_preview: %s\n", media.error().c_str());
         return 1;
     }
-    font = static_cast<FONT*>(assets[ASSET_FONT].dat);
-    set_palette(static_cast<RGB*>(assets[ASSET_PALETTE].dat));
     std::srand(1);
-    backBuffer = create_bitmap(kFrameW, kFrameH);
-    levelLayer = create_bitmap(512, 512);
     BITMAP* canvas = create_bitmap(2 * kFrameW + 3 * kGap, kFrameH + 3 * kGap + 16 + 720);
     clear_to_color(canvas, 0x303030);
-    clear_bitmap(backBuffer);
     composeGameFrame();
     blit(backBuffer, canvas, 0, 0, kGap, kGap, kFrameW, kFrameH);
     clear_bitmap(backBuffer);
@@ -176,9 +162,6 @@ int main(int argc, char** argv) {
     drawObjects(canvas, kFrameH + 2 * kGap);
     int saved = save_bmp(argv[2], canvas, nullptr);
     destroy_bitmap(canvas);
-    destroy_bitmap(backBuffer);
-    destroy_bitmap(levelLayer);
-    unload_datafile(assets);
     if (saved != 0) {
         std::fprintf(stderr, "krambolt_assets_preview: cannot write %s\n", argv[2]);
         return 1;

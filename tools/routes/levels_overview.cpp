@@ -27,7 +27,8 @@ void drawThumbnail(BITMAP* canvas, int index, const std::string& name) {
     int y = kGap + (index / kColumns) * (kThumb + kGap + kLabel);
     std::string label = std::to_string(index + 1) + "  " + name.substr(0, name.rfind('.'));
     textout_ex(canvas, font, label.c_str(), x, y, 0xFFFFFF, -1);
-    stretch_blit(levelLayer, canvas, 0, 0, 512, 512, x, y + kLabel, kThumb, kThumb);
+    stretch_blit(levelLayer, canvas, 0, 0, levelLayer->w, levelLayer->h, x, y + kLabel, kThumb,
+                 kThumb);
     rect(canvas, x - 1, y + kLabel - 1, x + kThumb, y + kLabel + kThumb, 0x606060);
 }
 
@@ -46,7 +47,7 @@ int main(int argc, char** argv) {
     }
     HeadlessMedia media(std::filesystem::absolute(argv[1]).string());
     if (!media.ok()) {
-        std::fprintf(stderr, "levels_overview: cannot load %s\n", argv[1]);
+        std::fprintf(stderr, "levels_overview: %s\n", media.error().c_str());
         return 1;
     }
     int count = static_cast<int>(shipped.names.size());

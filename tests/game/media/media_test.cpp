@@ -1,4 +1,6 @@
+#include "drawn_areas.h"
 #include "media.h"
+#include "test_media.h"
 
 #include <gtest/gtest.h>
 
@@ -49,6 +51,31 @@ TEST(AssetTableTest, ObjectWithoutDataIsRefused) {
     std::vector<DATAFILE> table = tableCopy(ASSET_COUNT);
     table[SFX_GOLD].dat = nullptr;
     EXPECT_FALSE(followsAssetTable(table.data()));
+}
+
+int countOtherThanBlack(BITMAP* bitmap) {
+    int count = 0;
+    for (int y = 0; y < bitmap->h; ++y) {
+        for (int x = 0; x < bitmap->w; ++x) {
+            count += test_media::pixel(bitmap, x, y) != 0;
+        }
+    }
+    return count;
+}
+
+// Made again after a picture, as at every start: flip relies on them being black, and on the
+// drawn areas having a row for each row of the back buffer.
+TEST(DrawingBitmapsTest, AreMadeBlackAtTheWindowsSizeWithTheDrawnAreasAfterThem) {
+    clear_to_color(backBuffer, 0xFFFFFF);
+    clear_to_color(levelLayer, 0xFFFFFF);
+    ASSERT_TRUE(makeDrawingBitmaps());
+    EXPECT_EQ(backBuffer->w, kWindowWidth);
+    EXPECT_EQ(backBuffer->h, kWindowHeight);
+    EXPECT_EQ(levelLayer->w, kWindowWidth);
+    EXPECT_EQ(levelLayer->h, kPlayfieldHeight);
+    EXPECT_EQ(countOtherThanBlack(backBuffer), 0);
+    EXPECT_EQ(countOtherThanBlack(levelLayer), 0);
+    EXPECT_EQ(drawnAreas.nextFrame().size(), static_cast<size_t>(kWindowHeight));
 }
 
 // Without an X display nothing can be drawn: the set-up must stop, not crash.

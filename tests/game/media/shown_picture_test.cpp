@@ -1,7 +1,9 @@
 // flip sends only the bands that differ from the window's picture: after every flip the window
 // must still show exactly the back buffer's picture, and only what changed may have been sent.
 #include "draw.h"
+#include "headless_window.h"
 #include "media.h"
+#include "shown_picture.h"
 #include "test_media.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +11,7 @@
 #include <algorithm>
 #include <cstring>
 #include <functional>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -130,36 +133,27 @@ protected:
         makeWindow(0x0000AA);
     }
 
-    ~ShownPictureTest() override {
-        screen = nullptr;
-        destroy_bitmap(window);
-    }
-
     // A window that shows colour, new to flip.
     void makeWindow(int colour) {
-        if (window) {
-            screen = nullptr;
-            destroy_bitmap(window);
-        }
-        window = create_bitmap(512, 528);
-        clear_to_color(window, colour);
-        screen = window;
-        windowPictureLost();
+        shownWindow.reset();
+        shownWindow.emplace(colour);
+        window = shownWindow->bitmap();
     }
 
+    std::optional<HeadlessWindow> shownWindow;
     BITMAP* window = nullptr;
 };
 
 class ShownSceneTest : public ShownPictureTest, public ::testing::WithParamInterface<Scene> {};
 
 TEST_P(ShownSceneTest, WindowShowsEachFrameAndTheBackBufferIsLeftBlack) {
-    BITMAP* expected = create_bitmap(512, 528);
-    BITMAP* black = create_bitmap(512, 528);
+    BITMAP* expected = create_bitmap(kWindowWidth, kWindowHeight);
+    BITMAP* black = create_bitmap(kWindowWidth, kWindowHeight);
     clear_bitmap(black);
     int number = 0;
     for (const Frame& frame : GetParam().frames) {
         frame();
-        blit(backBuffer, expected, 0, 0, 0, 0, 512, 528);
+        blit(backBuffer, expected, 0, 0, 0, 0, kWindowWidth, kWindowHeight);
         flip();
         EXPECT_TRUE(samePicture(window, expected)) << "frame " << number;
         EXPECT_TRUE(samePicture(backBuffer, black)) << "frame " << number;
@@ -180,7 +174,7 @@ protected:
 
     struct Sent {
         int pixels = 0;
-        int left = 512, top = 528, right = -1, bottom = -1;
+        int left = kWindowWidth, top = kWindowHeight, right = -1, bottom = -1;
     };
 
     Sent show(const Frame& frame) {
@@ -188,8 +182,8 @@ protected:
         frame();
         flip();
         Sent sent;
-        for (int y = 0; y < 528; ++y) {
-            for (int x = 0; x < 512; ++x) {
+        for (int y = 0; y < kWindowHeight; ++y) {
+            for (int x = 0; x < kWindowWidth; ++x) {
                 if (test_media::pixel(window, x, y) != static_cast<uint32_t>(kUnsent)) {
                     ++sent.pixels;
                     sent.left = std::min(sent.left, x);
@@ -245,8 +239,37 @@ TEST_F(SentPixelsTest, NewWindowGetsTheWholeFrameOnce) {
     show(drawPlayFrame);
     makeWindow(0x00AA00);
     Sent whole = show(drawPlayFrame);
-    EXPECT_EQ(whole.pixels, 512 * 528);
+    EXPECT_EQ(whole.pixels, kWindowWidth * kWindowHeight);
     EXPECT_EQ(show(drawPlayFrame).pixels, 0);
+}
+
+// Spans that do not fit the frame were made for another bitmap: the frame goes whole, and nothing
+// outside the given rows or columns is read.
+TEST(ShownPictureSpansTest, SpansThatDoNotFitTheFrameSendItWhole) {
+    constexpr int kWidth = 40, kHeight = 10;
+    struct Spans {
+        const char* name;
+        std::vector<RowSpan> rows;
+    };
+    const Spans cases[] = {
+        {"none", {}},
+        {"a row short", std::vector<RowSpan>(kHeight - 1)},
+        {"a row too many", std::vector<RowSpan>(kHeight + 1)},
+        {"past the right edge", std::vector<RowSpan>(kHeight, RowSpan{kWidth - 4, kWidth + 64})},
+        {"before the left edge", std::vector<RowSpan>(kHeight, RowSpan{-64, 3})},
+    };
+    BITMAP* frame = create_bitmap(kWidth, kHeight);
+    BITMAP* target = create_bitmap(kWidth, kHeight);
+    for (const Spans& spans : cases) {
+        ShownPicture shown(frame);
+        clear_to_color(frame, 0x112233);
+        shown.show(frame, target, std::vector<RowSpan>(kHeight, RowSpan{0, kWidth - 1}));
+        clear_to_color(frame, 0x445566);
+        shown.show(frame, target, spans.rows);
+        EXPECT_TRUE(samePicture(target, frame)) << spans.name;
+    }
+    destroy_bitmap(target);
+    destroy_bitmap(frame);
 }
 
 } // namespace

@@ -1,3 +1,4 @@
+#include "headless_window.h"
 #include "main_loop.h"
 #include "media.h"
 #include "state.h"
@@ -59,22 +60,17 @@ protected:
     void SetUp() override {
         test_media::clearBitmaps();
         events.clear();
-        window = create_bitmap(512, 528);
-        clear_to_color(window, 0x0000AA);
-        screen = window;
-        windowPictureLost();
         currentState = first = new RecordingState("first");
     }
 
     void TearDown() override {
         delete currentState;
         currentState = nullptr;
-        screen = nullptr;
-        destroy_bitmap(window);
         tickCount.store(0);
     }
 
-    BITMAP* window = nullptr;
+    HeadlessWindow shownWindow{0x0000AA};
+    BITMAP* window = shownWindow.bitmap();
     RecordingState* first = nullptr;
 };
 
@@ -134,25 +130,26 @@ TEST_F(FrameStepTest, PassThatEndsTheLoopStillDrawsAndShows) {
 }
 
 TEST_F(FrameStepTest, FlipShowsTheBackBufferAndLeavesItBlack) {
-    for (int y = 0; y < 528; y += 7) {
-        hline(backBuffer, 0, y, 511, 0x0F0000 + y);
+    const int right = kWindowWidth - 1, bottom = kWindowHeight - 1;
+    for (int y = 0; y <= bottom; y += 7) {
+        hline(backBuffer, 0, y, right, 0x0F0000 + y);
     }
-    putpixel(backBuffer, 511, 527, 0xABCDEF);
+    putpixel(backBuffer, right, bottom, 0xABCDEF);
     flip();
     int black = 0;
     int shown = 0;
-    for (int y = 0; y < 528; ++y) {
-        for (int x = 0; x < 512; ++x) {
+    for (int y = 0; y <= bottom; ++y) {
+        for (int x = 0; x <= right; ++x) {
             black += pixel(backBuffer, x, y) == 0;
             uint32_t expected = y % 7 == 0 ? 0x0F0000u + y : 0u;
-            if (x == 511 && y == 527) {
+            if (x == right && y == bottom) {
                 expected = 0xABCDEF;
             }
             shown += pixel(window, x, y) == expected;
         }
     }
-    EXPECT_EQ(black, 512 * 528);
-    EXPECT_EQ(shown, 512 * 528);
+    EXPECT_EQ(black, kWindowWidth * kWindowHeight);
+    EXPECT_EQ(shown, kWindowWidth * kWindowHeight);
 }
 
 } // namespace
