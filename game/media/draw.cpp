@@ -9,9 +9,26 @@
 
 int32_t levelTimer = 0;
 
+namespace {
+
+// How the helpers tell their calls apart in the drawn areas' notes.
+enum Helper { kBox = 1, kSprite, kLevelNumber, kText, kScore };
+
+} // namespace
+
 void drawBox(int x, int y, int w, int h, int colour) {
-    drawnAreas.frameDrawn(x, y, x + w, y + h);
-    rectfill(backBuffer, x, y, x + w, y + h, colour);
+    DrawingCall call{kBox, {x, y, w, h, colour}};
+    if (colour != 0) {
+        drawnAreas.frameDrawn(call, x, y, x + w, y + h);
+        rectfill(backBuffer, x, y, x + w, y + h, colour);
+    } else {
+        // Black where the back buffer is surely black already changes no pixel.
+        bool black = drawnAreas.blackWithin(x, y, x + w, y + h);
+        drawnAreas.blackBoxDrawn(call, x, y, x + w, y + h);
+        if (!black) {
+            rectfill(backBuffer, x, y, x + w, y + h, colour);
+        }
+    }
     rect(backBuffer, x, y, x + w, y + h, 0xFFFFFF);
 }
 
@@ -43,7 +60,7 @@ void clearLevelLayer() {
 
 void drawAssetSprite(int x, int y, int index) {
     auto* sprite = static_cast<BITMAP*>(assets[index].dat);
-    drawnAreas.frameDrawn(x, y, x + sprite->w - 1, y + sprite->h - 1);
+    drawnAreas.frameDrawn({kSprite, {x, y, index}}, x, y, x + sprite->w - 1, y + sprite->h - 1);
     draw_sprite(backBuffer, sprite, x, y);
 }
 
@@ -52,7 +69,7 @@ void playAssetSample(int index) {
 }
 
 void drawLevelNumber(int level) {
-    drawnAreas.frameDrawn(384, 513, 511, 513 + text_height(font) - 1);
+    drawnAreas.frameDrawn({kLevelNumber, {level}}, 384, 513, 511, 513 + text_height(font) - 1);
     textprintf_ex(backBuffer, font, 384, 513, -1, 0, "Level %d", level);
 }
 
@@ -61,7 +78,8 @@ void drawText(const char* text, int x, int y, int colour, int align) {
     int left = align == 1   ? x - width
                : align == 2 ? (64 - static_cast<int>(std::strlen(text))) * 4
                             : x;
-    drawnAreas.frameDrawn(left, y, left + width - 1, y + text_height(font) - 1);
+    drawnAreas.frameDrawn({kText, {x, y, colour, align}, text}, left, y, left + width - 1,
+                          y + text_height(font) - 1);
     switch (align) {
     case 0:
         textout_ex(backBuffer, font, text, x, y, colour, -1);
@@ -79,7 +97,8 @@ void drawText(const char* text, int x, int y, int colour, int align) {
 }
 
 void drawScore(int x, int y, uint32_t value) {
-    drawnAreas.frameDrawn(x - text_length(font, "0000000000"), y, x - 1, y + text_height(font) - 1);
+    drawnAreas.frameDrawn({kScore, {x, y, static_cast<int>(value)}},
+                          x - text_length(font, "0000000000"), y, x - 1, y + text_height(font) - 1);
     textout_right_ex(backBuffer, font, "0000000000", x, y, 0x445566, 0);
     textout_right_ex(backBuffer, font, std::to_string(value).c_str(), x, y, -1, 0);
 }

@@ -53,12 +53,12 @@ std::string unreachedDisplay() {
 }
 
 // Black is 0 at every colour depth but 8 bits, which the game does not use.
-void clearSpans(BITMAP* bitmap, const std::vector<RowSpan>& spans) {
+void clearAreas(BITMAP* bitmap, const std::vector<Area>& areas) {
     int pixelBytes = (bitmap_color_depth(bitmap) + 7) / 8;
-    for (size_t y = 0; y < spans.size(); ++y) {
-        if (!spans[y].empty()) {
-            std::memset(bitmap->line[y] + spans[y].left * pixelBytes, 0,
-                        (spans[y].right - spans[y].left + 1) * pixelBytes);
+    for (const Area& area : areas) {
+        for (int y = area.top; y <= area.bottom; ++y) {
+            std::memset(bitmap->line[y] + area.left * pixelBytes, 0,
+                        (area.right - area.left + 1) * pixelBytes);
         }
     }
 }
@@ -127,14 +127,16 @@ void flip() {
     if (pictureLost) {
         clear_bitmap(backBuffer);
     } else {
-        clearSpans(backBuffer, drawnAreas.lastDrawn());
+        clearAreas(backBuffer, drawnAreas.lastDrawn());
     }
+    drawnAreas.backBufferCleared();
     if (frameCleared) {
         frameCleared(backBuffer);
     }
 }
 
 void windowPictureLost() {
+    drawnAreas.backBufferUnknown();
     delete shownPicture;
     shownPicture = nullptr;
 }

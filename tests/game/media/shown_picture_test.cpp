@@ -106,6 +106,45 @@ std::vector<Scene> scenes() {
               fillLevelLayer(1);
               drawPlayFrame();
           }}},
+        {"OverlappingSpritesInTheOtherOrder",
+         {[] {
+              drawAssetSprite(16, 16, ASSET_PLAYER);
+              drawAssetSprite(24, 20, ASSET_ENEMY);
+          },
+          [] {
+              drawAssetSprite(24, 20, ASSET_ENEMY);
+              drawAssetSprite(16, 16, ASSET_PLAYER);
+          }}},
+        {"SameTextInAnotherColour",
+         {[] { drawText("Exit", 168, 328, -1, 0); },
+          [] { drawText("Exit", 168, 328, 0x445566, 0); }}},
+        {"DrawingLeftOutInTheMiddle",
+         {[] {
+              drawText("a", 0, 100, -1, 0);
+              drawText("b", 0, 200, -1, 0);
+              drawText("c", 0, 300, -1, 0);
+          },
+          [] {
+              drawText("a", 0, 100, -1, 0);
+              drawText("c", 0, 300, -1, 0);
+          }}},
+        {"TextUnderAndOverABlackBox",
+         {[] {
+              drawText("under", 140, 120, -1, 0);
+              drawBox(128, 104, 248, 176, 0);
+          },
+          [] {
+              drawBox(128, 104, 248, 176, 0);
+              drawText("under", 140, 120, -1, 0);
+          },
+          [] { drawText("under", 140, 120, -1, 0); }}},
+        {"BlackBoxOverThePlayFrame",
+         {drawPlayFrame,
+          [] {
+              drawPlayFrame();
+              drawBox(128, 104, 248, 176, 0);
+          },
+          drawPlayFrame}},
         {"HighScoreBoxOverTheMenu",
          {[] { drawText("Start game", 0, 200, -1, 2); },
           [] {
@@ -165,6 +204,56 @@ TEST_P(ShownSceneTest, WindowShowsEachFrameAndTheBackBufferIsLeftBlack) {
 
 INSTANTIATE_TEST_SUITE_P(Frames, ShownSceneTest, ::testing::ValuesIn(scenes()),
                          [](const auto& info) { return info.param.name; });
+
+// A black box leaves out its fill only where flip has left the back buffer black and nothing of
+// this frame has been drawn yet.
+class BlackBoxTest : public ShownPictureTest {
+protected:
+    static constexpr uint32_t kMarker = 0x2468AC;
+
+    // Pixels of the box's inside that are not black.
+    static int litInside() {
+        int lit = 0;
+        for (int y = 105; y < 280; ++y) {
+            for (int x = 129; x < 376; ++x) {
+                lit += test_media::pixel(backBuffer, x, y) != 0;
+            }
+        }
+        return lit;
+    }
+};
+
+TEST_F(BlackBoxTest, CoversWhatTheFrameDrewBeforeIt) {
+    flip();
+    drawAssetSprite(200, 200, ASSET_PLAYER);
+    drawText("under", 140, 120, -1, 0);
+    drawBox(128, 104, 248, 176, 0);
+    EXPECT_EQ(litInside(), 0);
+}
+
+TEST_F(BlackBoxTest, CoversTheLevelLayersCopy) {
+    flip();
+    drawLevelLayer();
+    drawBox(128, 104, 248, 176, 0);
+    EXPECT_EQ(litInside(), 0);
+}
+
+TEST_F(BlackBoxTest, CoversABackBufferMadeAnew) {
+    flip();
+    windowPictureLost();
+    clear_to_color(backBuffer, static_cast<int>(kMarker)); // what a new bitmap may hold
+    drawBox(128, 104, 248, 176, 0);
+    EXPECT_EQ(litInside(), 0);
+}
+
+TEST_F(BlackBoxTest, TextDrawnAfterItShowsAndFlipClearsIt) {
+    flip();
+    drawBox(128, 104, 248, 176, 0);
+    drawText("over", 140, 120, -1, 0);
+    EXPECT_GT(litInside(), 0);
+    flip();
+    EXPECT_EQ(litInside(), 0);
+}
 
 // What flip sends, seen by painting the window over between frames in a colour that no frame
 // has: flip still takes the window to show the last frame, so only the pixels it sends change.
