@@ -36,7 +36,7 @@ bool MapFileTransfer::readWhole(const CString& path, FileBytes bytes) {
 }
 
 bool MapFileTransfer::replaceWith(const CString& path, ConstFileBytes bytes) {
-    FileReplacement replacement(localPath(path));
+    FileReplacement replacement(localPath(path), bytes.size());
     if (!replacement.isReady()) {
         if (replacement.error() != 0) {
             CFileException::ThrowOsError(replacement.error(), path);
@@ -55,6 +55,10 @@ bool MapFileTransfer::replaceWith(const CString& path, ConstFileBytes bytes) {
         archive << byte;
     }
     archive.Close();
+    // The old bytes past the new end are not kept: the new ones reach the disk before the cut.
+    if (replacement.writesInPlace()) {
+        file.Flush();
+    }
     file.SetLength(bytes.size());
     file.Flush();
     file.Close();

@@ -34,9 +34,10 @@ bool takeOwnerAndMode(int fd, const struct stat& old) {
 
 } // namespace
 
-FileReplacement::FileReplacement(const std::string& path) : m_targetPath(linkTarget(path)) {
+FileReplacement::FileReplacement(const std::string& path, std::size_t contentSize)
+    : m_targetPath(linkTarget(path)) {
     if (!m_targetPath.empty()) {
-        prepare();
+        prepare(contentSize);
     }
 }
 
@@ -70,7 +71,7 @@ bool FileReplacement::opensForWriting(const std::string& path) {
     return true;
 }
 
-void FileReplacement::prepare() {
+void FileReplacement::prepare(std::size_t contentSize) {
     struct stat old {};
     if (::stat(m_targetPath.c_str(), &old) != 0) {
         if (errno == ENOENT) {
@@ -88,7 +89,7 @@ void FileReplacement::prepare() {
         return;
     }
     if (old.st_nlink > 1 || !createNewFile(&old)) {
-        writeInPlace();
+        writeInPlace(contentSize);
     }
 }
 
@@ -115,8 +116,8 @@ bool FileReplacement::createNewFile(const struct stat* old) {
     return true;
 }
 
-void FileReplacement::writeInPlace() {
-    auto previous = std::make_unique<PreviousContents>(m_targetPath);
+void FileReplacement::writeInPlace(std::size_t contentSize) {
+    auto previous = std::make_unique<PreviousContents>(m_targetPath, contentSize);
     if (!previous->isKept()) {
         m_error = previous->error();
         return;

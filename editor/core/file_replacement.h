@@ -2,6 +2,7 @@
 
 #include "previous_contents.h"
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <sys/stat.h>
@@ -13,11 +14,13 @@
 // is written and closed: until then the file keeps its old content. Where a rename would lose
 // what the user set up (a file with more than one hard link, an owner or group this process may
 // not give, a directory that takes no new file), the content is written into the file itself,
-// whose previous bytes are kept and written back when the write does not complete. A target
-// that is no regular file (a directory, a device, a FIFO, a socket) is refused unopened.
+// whose previous bytes in the range of the content's size and old length are kept and given back
+// when the write does not complete. A target that is no regular file (a directory, a device, a
+// FIFO, a socket) is refused unopened.
 class FileReplacement {
 public:
-    explicit FileReplacement(const std::string& path);
+    // contentSize: the size of the new content, which a write in place covers from the start.
+    FileReplacement(const std::string& path, std::size_t contentSize);
     // Without a commit the new file is removed, or the file written in place gets its previous
     // bytes back.
     ~FileReplacement();
@@ -45,9 +48,9 @@ public:
 
 private:
     static bool opensForWriting(const std::string& path);
-    void prepare();
+    void prepare(std::size_t contentSize);
     bool createNewFile(const struct stat* old);
-    void writeInPlace();
+    void writeInPlace(std::size_t contentSize);
     bool syncDirectory() const;
 
     std::string m_targetPath;

@@ -1,31 +1,36 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
-#include <vector>
+#include <sys/types.h>
 
-// The bytes that a file holds before it is written in place, read before the first write and
-// kept with the file open, so that a write that fails part way can put them back.
+// What a write of writeSize bytes from the start of a file changes, read before the first write
+// and kept with the file open, so that a write that fails part way can put it back: the old
+// bytes of that range and the file's old length. Memory is bounded by the write, not the file.
 class PreviousContents {
 public:
-    explicit PreviousContents(const std::string& path);
+    PreviousContents(const std::string& path, std::size_t writeSize);
     ~PreviousContents();
     PreviousContents(const PreviousContents&) = delete;
     PreviousContents& operator=(const PreviousContents&) = delete;
 
-    // False when the file could not be opened for reading and writing or not read whole; then
-    // error() holds the cause.
+    // False when the file could not be opened for reading and writing, or its range not kept
+    // (no memory for it, a read error); then error() holds the cause.
     bool isKept() const { return m_fd >= 0; }
     int error() const { return m_error; }
 
-    // Writes the kept bytes back over whatever the file holds now, cuts it to their length and
+    // Writes the kept bytes back over whatever the file holds now, gives it its old length and
     // puts it onto the disk; false when any of that fails.
     bool restore() const;
 
 private:
-    bool readAll();
+    bool readRange(std::size_t writeSize);
 
     int m_fd = -1;
     int m_error = 0;
-    std::vector<std::uint8_t> m_bytes;
+    std::unique_ptr<std::uint8_t[]> m_bytes;
+    std::size_t m_size = 0;
+    off_t m_length = 0;
 };

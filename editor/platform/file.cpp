@@ -26,10 +26,41 @@ int openFlagsOf(UINT mode) {
     return flags;
 }
 
-// A directory opens for reading here but is no file to read.
-bool isDirectory(int fd) {
+// A file, or a pipe that a writer feeds, is read as far as it goes: its reads block again. A
+// device (a terminal, a pseudo-terminal's master) might never give a byte, so its reads stay
+// non-blocking and fail at once where they would wait.
+bool setReadMode(int fd, const struct stat& info) {
+    if (!S_ISREG(info.st_mode) && !S_ISFIFO(info.st_mode)) {
+        return true;
+    }
+    int flags = ::fcntl(fd, F_GETFL);
+    return flags >= 0 && ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == 0;
+}
+
+// The open itself never waits: a FIFO without a writer or a device answers at once, and a
+// terminal does not become the editor's. A directory opens for reading here but is no file to
+// read. -1 with errno set on failure.
+int openWithoutWaiting(const char* path, int flags) {
+    int fd;
+    do {
+        fd = ::open(path, flags | O_NONBLOCK | O_NOCTTY, 0666);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0) {
+        return -1;
+    }
     struct stat info {};
-    return ::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode);
+    int cause = 0;
+    if (::fstat(fd, &info) != 0 || !setReadMode(fd, info)) {
+        cause = errno;
+    } else if (S_ISDIR(info.st_mode)) {
+        cause = EISDIR;
+    }
+    if (cause == 0) {
+        return fd;
+    }
+    ::close(fd);
+    errno = cause;
+    return -1;
 }
 
 } // namespace
@@ -44,13 +75,9 @@ BOOL CFile::Open(LPCTSTR fileName, UINT openFlags, CFileException* error) {
     Abort();
     m_strFileName = fileName;
     QByteArray path = QFile::encodeName(QString::fromWCharArray(fileName));
-    m_hFile = ::open(path.constData(), openFlagsOf(openFlags), 0666);
-    if (m_hFile >= 0 && !isDirectory(m_hFile)) {
-        return TRUE;
-    }
+    m_hFile = openWithoutWaiting(path.constData(), openFlagsOf(openFlags));
     if (m_hFile >= 0) {
-        Abort();
-        errno = EISDIR;
+        return TRUE;
     }
     if (error != nullptr) {
         error->m_cause = CFileException::OsErrorToException(errno);

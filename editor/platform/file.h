@@ -21,7 +21,8 @@ public:
     CFile(const CFile&) = delete;
     CFile& operator=(const CFile&) = delete;
 
-    // Failure gives FALSE and, when error is given, its cause; it raises nothing.
+    // Failure gives FALSE and, when error is given, its cause; it raises nothing. The open does
+    // not wait for a FIFO's writer or a device; a device's read that would wait then fails.
     virtual BOOL Open(LPCTSTR fileName, UINT openFlags, CFileException* error = nullptr);
     // Reads up to count bytes; fewer only at the end of the file.
     virtual UINT Read(void* buffer, UINT count);

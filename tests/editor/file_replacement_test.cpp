@@ -17,6 +17,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// The size of the content each case writes at most.
+constexpr std::size_t kContentSize = 64;
+
 class FileReplacementTest : public testing::Test {
 protected:
     void SetUp() override {
@@ -47,7 +50,7 @@ TEST_F(FileReplacementTest, CommitPutsTheNewContentInPlaceOfTheOld) {
     write(target, "old");
     ::chmod(target.c_str(), 0640);
     {
-        FileReplacement replacement(target);
+        FileReplacement replacement(target, kContentSize);
         ASSERT_TRUE(replacement.isReady());
         EXPECT_EQ(fs::path(replacement.writePath()).parent_path(), m_dir);
         write(replacement.writePath(), "new content");
@@ -63,7 +66,7 @@ TEST_F(FileReplacementTest, WithoutCommitTheOldFileStaysAndTheNewOneGoes) {
     std::string target = path("maps.bin");
     write(target, "old");
     {
-        FileReplacement replacement(target);
+        FileReplacement replacement(target, kContentSize);
         ASSERT_TRUE(replacement.isReady());
         write(replacement.writePath(), "half");
     }
@@ -73,7 +76,7 @@ TEST_F(FileReplacementTest, WithoutCommitTheOldFileStaysAndTheNewOneGoes) {
 
 TEST_F(FileReplacementTest, CreatesATargetThatDoesNotExistYet) {
     std::string target = path("fresh.bin");
-    FileReplacement replacement(target);
+    FileReplacement replacement(target, kContentSize);
     ASSERT_TRUE(replacement.isReady());
     write(replacement.writePath(), "x");
     EXPECT_TRUE(replacement.commit());
@@ -83,7 +86,7 @@ TEST_F(FileReplacementTest, CreatesATargetThatDoesNotExistYet) {
 TEST_F(FileReplacementTest, IsNotReadyWhereNothingCanBeWritten) {
     for (std::string target :
          {path("missing/dir/maps.bin"), m_dir.string(), std::string("/proc/plinder_maps.bin")}) {
-        FileReplacement replacement(target);
+        FileReplacement replacement(target, kContentSize);
         EXPECT_FALSE(replacement.isReady()) << target;
     }
     EXPECT_EQ(entries(), 0u);
@@ -95,7 +98,7 @@ TEST_F(FileReplacementTest, TheNewFileHasAShortNameOfItsOwn) {
         if (exists) {
             write(target, "old");
         }
-        FileReplacement replacement(target);
+        FileReplacement replacement(target, kContentSize);
         ASSERT_TRUE(replacement.isReady()) << exists;
         EXPECT_FALSE(replacement.writesInPlace());
         EXPECT_EQ(fs::path(replacement.writePath()).parent_path(), m_dir);
@@ -108,7 +111,7 @@ TEST_F(FileReplacementTest, AFileWithASecondNameIsWrittenInPlaceAndGetsItsBytesB
     write(target, "old bytes");
     fs::create_hard_link(target, path("other.bin"));
     {
-        FileReplacement replacement(target);
+        FileReplacement replacement(target, kContentSize);
         ASSERT_TRUE(replacement.isReady());
         EXPECT_TRUE(replacement.writesInPlace());
         EXPECT_EQ(replacement.writePath(), target);
@@ -122,7 +125,7 @@ TEST_F(FileReplacementTest, AFileWithASecondNameIsWrittenInPlaceAndGetsItsBytesB
 TEST_F(FileReplacementTest, LinksThatGoRoundAreNoFileToWrite) {
     fs::create_symlink("b.bin", path("a.bin"));
     fs::create_symlink("a.bin", path("b.bin"));
-    FileReplacement replacement(path("a.bin"));
+    FileReplacement replacement(path("a.bin"), kContentSize);
     EXPECT_FALSE(replacement.isReady());
     EXPECT_EQ(replacement.error(), 0);
     EXPECT_EQ(entries(), 2u);
@@ -170,7 +173,7 @@ TEST_P(FileReplacementOfANode, IsRefusedUnopenedAndLeftAsItIs) {
     ASSERT_TRUE(watch.watching());
 
     int outcome = file_faults::runInChild([&picked] {
-        FileReplacement replacement(picked);
+        FileReplacement replacement(picked, kContentSize);
         return replacement.isReady() ? 254 : replacement.error();
     });
 

@@ -1,7 +1,8 @@
 // The order in which a save reaches the disk, seen in the system calls that it makes: a new file
 // is flushed before it takes the map file's name and the directory after that, so that a power
-// loss leaves the old file or the new one whole; a file written in place is written over before
-// it is cut to length, and flushed after that.
+// loss leaves the old file or the new one whole; a file written in place is written over and
+// flushed before it is cut to length (its bytes past the new end are not kept), and flushed
+// again after that.
 #include "../support/system_call_trace.h"
 #include "file_test_support.h"
 #include "map_file_transfer.h"
@@ -99,6 +100,10 @@ TEST_F(MapFileSaveOrder, WritesOverAFileInPlaceBeforeItCutsAndFlushesIt) {
                     lastWrite.value_or(0));
     ASSERT_TRUE(lastWrite.has_value()) << "nothing written to " << file;
     ASSERT_TRUE(cut.has_value()) << file << " is not cut to length after its last write";
+    std::optional<std::size_t> writeFlush =
+        trace.first([&](const SystemCall& call) { return isFlush(call, file); }, *lastWrite);
+    ASSERT_TRUE(writeFlush.has_value()) << file << " is not flushed after its last write";
+    EXPECT_LT(*writeFlush, *cut) << file << " is cut before its new bytes are flushed";
     EXPECT_EQ(trace.calls[*cut].arguments.substr(trace.calls[*cut].arguments.find(", ")),
               ", " + std::to_string(MapFileCodec::kFileSize));
     EXPECT_TRUE(trace.first([&](const SystemCall& call) { return isFlush(call, file); }, *cut))

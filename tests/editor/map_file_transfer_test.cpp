@@ -1,3 +1,4 @@
+#include "../support/file_faults.h"
 #include "archive_exception.h"
 #include "file_exception.h"
 #include "file_test_support.h"
@@ -5,9 +6,12 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 
 namespace {
+
+namespace fs = std::filesystem;
 
 class MapFileTransferTest : public testing::Test {
 protected:
@@ -74,6 +78,37 @@ TEST_F(MapFileTransferTest, AWriteThatFailsPartWayKeepsTheOldFileAndNamesIt) {
               CString(L"Disk full while accessing ") + path("maps.bin") + L".");
     EXPECT_EQ(readFile(m_scratch.path("maps.bin")), old);
     EXPECT_EQ(m_scratch.entryCount(), 1u);
+}
+
+// A map file of 6 GiB with a second name, sparse so that it takes no disk, saved in a child
+// whose memory may grow by only 64 MiB: the save keeps only the bytes that it writes over.
+TEST_F(MapFileTransferTest, AHugeFileWithASecondNameIsSavedInPlaceWithinCappedMemory) {
+    if (*file_faults::addressSpaceCapUnfit() != '\0') {
+        GTEST_SKIP() << file_faults::addressSpaceCapUnfit();
+    }
+    fs::path file = m_scratch.path("maps.bin");
+    writeFile(file, patternedContent(1000));
+    fs::resize_file(file, 6ULL << 30);
+    fs::create_hard_link(file, m_scratch.path("other.bin"));
+    FileContent content = patternedContent(MapFileCodec::kFileSize);
+    int saved = file_faults::runInChild([&] {
+        if (!file_faults::capAddressSpace(64 << 20)) {
+            return 2;
+        }
+        try {
+            return MapFileTransfer::replaceWith(path("maps.bin"),
+                                                MapFileTransfer::ConstFileBytes(content))
+                       ? 0
+                       : 1;
+        } catch (CFileException* raised) {
+            std::unique_ptr<CFileException> error(raised);
+            return 3;
+        }
+    });
+    EXPECT_EQ(saved, 0) << "1: not saved, 2: no cap, 3: a file error, -1: no normal end";
+    ASSERT_EQ(fs::file_size(file), MapFileCodec::kFileSize); // before reading it back whole
+    EXPECT_EQ(readFile(file), content);
+    EXPECT_EQ(readFile(m_scratch.path("other.bin")), content);
 }
 
 } // namespace

@@ -66,6 +66,37 @@ fs::path saveThroughALinkToASocket(const ScratchDirectory& scratch) {
     return made ? link : fs::path();
 }
 
+fs::path loadAFifoWithoutWriter(const ScratchDirectory& scratch) {
+    fs::path file = scratch.path("maps.bin");
+    return makeNode(NodeKind::Fifo, file) ? file : fs::path();
+}
+
+fs::path loadALinkToAFifoWithoutWriter(const ScratchDirectory& scratch) {
+    fs::path link = scratch.path("maps.bin");
+    bool made =
+        makeNode(NodeKind::Fifo, scratch.path("fifo")) && ::symlink("fifo", link.c_str()) == 0;
+    return made ? link : fs::path();
+}
+
+fs::path loadALinkTo(const ScratchDirectory& scratch, const char* device) {
+    fs::path link = scratch.path("maps.bin");
+    return ::symlink(device, link.c_str()) == 0 ? link : fs::path();
+}
+
+fs::path loadTheNullDevice(const ScratchDirectory& scratch) {
+    return loadALinkTo(scratch, "/dev/null");
+}
+
+// A pseudo-terminal's master: its reads would wait for ever for the other side.
+fs::path loadATerminalMaster(const ScratchDirectory& scratch) {
+    return loadALinkTo(scratch, "/dev/ptmx");
+}
+
+fs::path loadASocket(const ScratchDirectory& scratch) {
+    fs::path file = scratch.path("maps.bin");
+    return makeNode(NodeKind::Socket, file) ? file : fs::path();
+}
+
 struct FileFault {
     const char* name;
     UINT command;
@@ -79,6 +110,8 @@ void PrintTo(const FileFault& fault, std::ostream* out) {
     *out << fault.name;
 }
 
+const char* const kEndOfFile = "An attempt was made to access an unnamed file past its end.";
+
 // A directory is no case here: the file dialog opens it instead of returning it.
 const FileFault fileFaults[] = {
     {"SaveANewFileInAReadOnlyDirectory", ID_MAP_SAVE, saveANewFileInAReadOnlyDirectory, nullptr},
@@ -87,6 +120,13 @@ const FileFault fileFaults[] = {
     {"LoadAFileThatCannotBeOpened", ID_MAP_LOAD, loadAFileThatCannotBeOpened, nullptr},
     {"LoadAFileWhoseReadFails", ID_MAP_LOAD, loadAFileWhoseReadFails,
      "A hardware I/O error was reported while accessing %1."},
+    // Read as an empty file, or one whose read fails at once; a socket cannot be opened.
+    {"LoadAFifoWithoutWriter", ID_MAP_LOAD, loadAFifoWithoutWriter, kEndOfFile},
+    {"LoadALinkToAFifoWithoutWriter", ID_MAP_LOAD, loadALinkToAFifoWithoutWriter, kEndOfFile},
+    {"LoadTheNullDevice", ID_MAP_LOAD, loadTheNullDevice, kEndOfFile},
+    {"LoadATerminalMaster", ID_MAP_LOAD, loadATerminalMaster,
+     "An unexpected file error occurred while accessing %1."},
+    {"LoadASocket", ID_MAP_LOAD, loadASocket, nullptr},
 };
 
 class PlinderFileFault : public PlinderDialogTest, public testing::WithParamInterface<FileFault> {
@@ -107,6 +147,7 @@ TEST_P(PlinderFileFault, GivesItsMessageAndKeepsTheDataAndTheFiles) {
     }
     std::map<fs::path, FileContent> stored = snapshot(m_scratch.path(""));
     MessageBoxAnswer box(QMessageBox::Ok);
+    file_faults::ProcessTimeLimit limit(file_faults::childSeconds); // a command that waits fails
     run([&] {
         m_dialog.m_view.m_fileName = CString(m_scratch.path("before.bin").wstring());
         paintCell(0, 0, 0, 5);
@@ -125,7 +166,8 @@ TEST_P(PlinderFileFault, GivesItsMessageAndKeepsTheDataAndTheFiles) {
     });
     EXPECT_EQ(box.answered(), GetParam().message != nullptr) << box.text.toStdString();
     if (GetParam().message != nullptr) {
-        EXPECT_EQ(box.text, QString(GetParam().message).arg(qt(picked)));
+        QString message(GetParam().message);
+        EXPECT_EQ(box.text, message.contains("%1") ? message.arg(qt(picked)) : message);
         EXPECT_EQ(box.icon, QMessageBox::Critical);
     }
     EXPECT_EQ(snapshot(m_scratch.path("")), stored);

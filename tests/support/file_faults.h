@@ -184,6 +184,16 @@ inline OrdinaryUser ordinaryUser() {
 // (opening a FIFO, say) fails its case instead of hanging the suite.
 inline const unsigned childSeconds = 60;
 
+// Ends this process by SIGALRM should the scope last longer than seconds, so that work in the
+// test's own process that blocks fails the test instead of hanging the suite.
+class ProcessTimeLimit {
+public:
+    explicit ProcessTimeLimit(unsigned seconds) { ::alarm(seconds); }
+    ~ProcessTimeLimit() { ::alarm(0); }
+    ProcessTimeLimit(const ProcessTimeLimit&) = delete;
+    ProcessTimeLimit& operator=(const ProcessTimeLimit&) = delete;
+};
+
 // Runs work (returning an exit code below 255) in a child process and returns that code; -1
 // when the child did not exit normally, was ended for its time or exited with 255.
 template <typename Work> int runInChild(Work work) {
