@@ -83,9 +83,6 @@ TEST_F(MapFileTransferTest, AWriteThatFailsPartWayKeepsTheOldFileAndNamesIt) {
 // A map file of 6 GiB with a second name, sparse so that it takes no disk, saved in a child
 // whose memory may grow by only 64 MiB: the save keeps only the bytes that it writes over.
 TEST_F(MapFileTransferTest, AHugeFileWithASecondNameIsSavedInPlaceWithinCappedMemory) {
-    if (*file_faults::addressSpaceCapUnfit() != '\0') {
-        GTEST_SKIP() << file_faults::addressSpaceCapUnfit();
-    }
     fs::path file = m_scratch.path("maps.bin");
     writeFile(file, patternedContent(1000));
     fs::resize_file(file, 6ULL << 30);

@@ -141,7 +141,8 @@ template <typename Work> pid_t startStoppedAtFileSizeLimit(rlim_t maxBytes, Work
 }
 
 // Caps this process's address space at what it holds now and headroom bytes more, so that an
-// allocation past that fails; false where the cap cannot be set.
+// allocation past that fails; false where the cap cannot be set. What AddressSanitizer reserves
+// at its start is held already, so the cap bounds its heap's new mappings as well.
 inline bool capAddressSpace(rlim_t headroom) {
     std::ifstream statm("/proc/self/statm");
     rlim_t pages = 0;
@@ -152,17 +153,6 @@ inline bool capAddressSpace(rlim_t headroom) {
     getrlimit(RLIMIT_AS, &limit);
     limit.rlim_cur = pages * static_cast<rlim_t>(::sysconf(_SC_PAGESIZE)) + headroom;
     return setrlimit(RLIMIT_AS, &limit) == 0;
-}
-
-// Why a cap on the address space says nothing about the memory a piece of work takes; empty
-// where it does.
-inline const char* addressSpaceCapUnfit() {
-#if defined(__SANITIZE_ADDRESS__)
-    return "AddressSanitizer reserves terabytes of address space for its shadow and heap up "
-           "front, so a cap on the address space does not bound what the work allocates";
-#else
-    return "";
-#endif
 }
 
 // The user that permission cases run as: nobody when this process is root, for whom mode bits

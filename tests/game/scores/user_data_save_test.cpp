@@ -139,9 +139,6 @@ TEST_F(UserDataFile, HardLinkedFileIsWrittenInPlaceSoBothNamesHoldTheScores) {
 // A hard-linked "user.bin" of 6 GiB, sparse so that it takes no disk, saved in a child whose
 // memory may grow by only 64 MiB: the save keeps only the bytes that it writes over.
 TEST_F(UserDataFile, HugeHardLinkedFileIsSavedInPlaceWithinCappedMemory) {
-    if (*file_faults::addressSpaceCapUnfit() != '\0') {
-        GTEST_SKIP() << file_faults::addressSpaceCapUnfit();
-    }
     writeBytes("scores.bin", fileOf(otherBestFirst()));
     fs::resize_file("scores.bin", 6ULL << 30);
     ASSERT_EQ(link("scores.bin", "user.bin"), 0);
