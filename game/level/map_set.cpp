@@ -33,7 +33,8 @@ int cellIndex(int x, int y) {
     std::exit(1);
 }
 
-// A FIFO without a writer or a device must not hold the start: it reads as an empty file.
+// Nothing here holds the start: a FIFO without a writer reads as an empty file, and a device's
+// read that would wait fails at once.
 std::FILE* openMapFile() {
     struct stat status;
     int fd = openWithoutWaiting("maps.bin", O_RDONLY, status);
