@@ -75,11 +75,12 @@ int spanFerror(void*) {
 const PACKFILE_VTABLE spanVtable = {spanClose,  spanGetc,  spanUngetc, spanFread, spanPutc,
                                     spanFwrite, spanFseek, spanFeof,   spanFerror};
 
-// Reads the stream to its end; a size read from a damaged file never decides an allocation.
-void readToEnd(PACKFILE* file, DatafileBytes& stream) {
+// Reads the stream to its end or past limit; a size read from a damaged file never decides an
+// allocation.
+void readToEnd(PACKFILE* file, size_t limit, DatafileBytes& stream) {
     uint8_t block[blockSize];
     long n;
-    while ((n = pack_fread(block, blockSize, file)) > 0) {
+    while (stream.size() <= limit && (n = pack_fread(block, blockSize, file)) > 0) {
         stream.insert(stream.end(), block, block + n);
     }
 }
@@ -99,13 +100,13 @@ bool unpackFrom(PACKFILE* file, LZSS_UNPACK_DATA* state, size_t size, DatafileBy
 
 } // namespace
 
-bool readDatafileStream(const char* path, DatafileBytes& stream) {
+bool readDatafileStream(const char* path, size_t limit, DatafileBytes& stream) {
     PACKFILE* file = pack_fopen(path, F_READ_PACKED);
     if (!file) {
         return false;
     }
     stream.clear();
-    readToEnd(file, stream);
+    readToEnd(file, limit, stream);
     pack_fclose(file);
     return true;
 }

@@ -1,6 +1,6 @@
 #include "media.h"
 
-#include "datafile_check.h"
+#include "datafile_load.h"
 #include "drawn_areas.h"
 #include "shown_picture.h"
 #include "timer_tick.h"
@@ -91,13 +91,11 @@ Media::Media() {
                    "open the 512 x 528 window");
     requireDrawing(makeDrawingBitmaps(), "create the drawing bitmaps");
     packfile_password(KRAMBOLT_DATAFILE_PASSWORD);
-    // Allegro's loader trusts every size in the file; a damaged one must not reach it.
-    DatafileCheck check = checkDatafile("assets.dat", ASSET_COUNT);
-    if (check == DatafileCheck::Damaged) {
+    DatafileLoad load = loadCheckedDatafile("assets.dat", ASSET_COUNT, assets);
+    if (load == DatafileLoad::Damaged) {
         fail(damagedAssets, 1);
     }
-    assets = check == DatafileCheck::Whole ? load_datafile("assets.dat") : nullptr;
-    if (!assets) {
+    if (load == DatafileLoad::NotFound) {
         fail("assets.dat not found.", 1);
     }
     if (!followsAssetTable(assets)) {

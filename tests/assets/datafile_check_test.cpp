@@ -1,17 +1,21 @@
 #include "../support/file_faults.h"
+#include "../support/system_call_trace.h"
 #include "asset_use.h"
 #include "datafile_bytes.h"
 #include "datafile_check.h"
 #include "datafile_fixture.h"
+#include "datafile_load.h"
 #include "media.h"
 
 #include <allegro.h>
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -70,13 +74,18 @@ Fields fieldsOf(const DatafileBytes& stream) {
 }
 
 // What the game's start makes of a datafile: refused by the check or by the table check after
-// the load, not found, or loaded; or the loader died of a signal.
-enum class Start { Damaged, NotFound, Loads, Crashed };
+// the load, not found, or loaded; or the load or the game's use of it died of a signal, or had
+// not ended after kSecondsToStart.
+enum class Start { Damaged, NotFound, Loads, Crashed, Hung };
 
 std::ostream& operator<<(std::ostream& out, Start start) {
-    const char* const names[] = {"Damaged", "NotFound", "Loads", "Crashed"};
+    const char* const names[] = {"Damaged", "NotFound", "Loads", "Crashed", "Hung"};
     return out << names[static_cast<int>(start)];
 }
+
+// Far more than the largest datafile that the check lets through takes, even in the sanitizers'
+// build.
+constexpr unsigned kSecondsToStart = 20;
 
 // The built datafile and damaged copies of it, checked under the game's password.
 class DatafileCheckTest : public ::testing::Test {
@@ -84,7 +93,7 @@ protected:
     DatafileCheckTest() {
         packfile_password(KRAMBOLT_DATAFILE_PASSWORD);
         DatafileBytes stream;
-        EXPECT_TRUE(readDatafileStream(KRAMBOLT_ASSETS_DAT, stream));
+        EXPECT_TRUE(readDatafileStream(KRAMBOLT_ASSETS_DAT, maxDatafileBytes, stream));
         fields = fieldsOf(stream);
     }
     ~DatafileCheckTest() override {
@@ -97,32 +106,31 @@ protected:
         return checkDatafile(variantPath.c_str(), ASSET_COUNT);
     }
 
-    // The check, then, for a file it lets through, the load in a child process.
     Start start(const Bytes& bytes) {
-        switch (check(bytes)) {
-        case DatafileCheck::Damaged:
-            return Start::Damaged;
-        case DatafileCheck::Unreadable:
-            return Start::NotFound;
-        case DatafileCheck::Whole:
-            return load();
-        }
-        return Start::Crashed;
+        writeBytes(variantPath, bytes);
+        return load();
     }
 
-    // The load and, when the file follows the table, the game's use of its objects.
-    Start load() {
+    Start load() const { return loadFrom(variantPath); }
+
+    // The game's load of the file, its check first, in a child process and, when the file
+    // follows the table, the game's use of its objects.
+    static Start loadFrom(const std::string& path) {
         pid_t child = fork();
         if (child == 0) {
-            DATAFILE* data = load_datafile(variantPath.c_str());
-            Start loaded = !data                    ? Start::NotFound
-                           : useAsTheGameDoes(data) ? Start::Loads
-                                                    : Start::Damaged;
-            _exit(static_cast<int>(loaded));
+            alarm(kSecondsToStart);
+            DATAFILE* data;
+            DatafileLoad loaded = loadCheckedDatafile(path.c_str(), ASSET_COUNT, data);
+            Start outcome = loaded == DatafileLoad::Damaged    ? Start::Damaged
+                            : loaded == DatafileLoad::NotFound ? Start::NotFound
+                            : useAsTheGameDoes(data)           ? Start::Loads
+                                                               : Start::Damaged;
+            _exit(static_cast<int>(outcome));
         }
         int status = 0;
-        if (waitpid(child, &status, 0) != child || !WIFEXITED(status)) {
-            return Start::Crashed;
+        if (waitpid(child, &status, 0) != child || WIFSIGNALED(status)) {
+            return WIFSIGNALED(status) && WTERMSIG(status) == SIGALRM ? Start::Hung
+                                                                      : Start::Crashed;
         }
         return static_cast<Start>(WEXITSTATUS(status));
     }
@@ -340,6 +348,194 @@ std::vector<datafile_fixture::Object> everyKindOfObject() {
 
 TEST_F(DatafileCheckTest, EveryKindOfObjectTheCheckTakesServesTheGame) {
     EXPECT_EQ(startMade(everyKindOfObject()), Start::Loads);
+}
+
+// A font of the game's characters whose "0", drawn in every score, has a glyph of its own size.
+datafile_fixture::Object fontWithZeroOf(int width, int height) {
+    return font({{true, ' ', '/', 8, 8}, {true, '0', '0', width, height}, {true, '1', '~', 8, 8}});
+}
+
+// The game's font, then one-glyph ranges from character 256 on, which no text of the game draws.
+datafile_fixture::Object fontOfRanges(int ranges) {
+    std::vector<datafile_fixture::GlyphRange> all = {{true, ' ', '~', 8, 8}};
+    for (int r = 1; r < ranges; ++r) {
+        all.push_back({true, 255 + r, 255 + r, 8, 8});
+    }
+    return font(all);
+}
+
+// The game's font and a second range from character 256 on, glyphs in all.
+datafile_fixture::Object fontOfGlyphs(int glyphs) {
+    int more = glyphs - ('~' - ' ' + 1);
+    return font({{true, ' ', '~', 8, 8}, {true, 256, 256 + more - 1, 1, 1}});
+}
+
+datafile_fixture::Object nestedDeep(int datafiles) {
+    datafile_fixture::Object object{DAT_DATA, {1}};
+    for (int i = 0; i < datafiles; ++i) {
+        object = nested({object});
+    }
+    return object;
+}
+
+std::vector<datafile_fixture::Object> plainData(int objects) {
+    return std::vector<datafile_fixture::Object>(static_cast<size_t>(objects), {DAT_DATA, {}});
+}
+
+// The tile sheet with properties of the given lengths.
+datafile_fixture::Object tilesWithProperties(const std::vector<size_t>& lengths) {
+    datafile_fixture::Object tiles = datafile_fixture::gameObjects()[ASSET_TILES];
+    for (size_t length : lengths) {
+        tiles.properties.push_back({DAT_ID('N', 'A', 'M', 'E'), std::string(length, 'n')});
+    }
+    return tiles;
+}
+
+// For each bound of the check, a datafile just inside it and one just past it.
+std::vector<MadeDatafile> datafilesAtTheBounds() {
+    using datafile_fixture::Object;
+    constexpr int maxSide = 32767;
+    const std::vector<size_t> ofNames256(256, 1);
+    std::vector<size_t> ofNames257(257, 1);
+    return {
+        {"a mono glyph 1 pixel wide", gameObjectsWith(ASSET_FONT, fontWithZeroOf(1, 8)),
+         Start::Loads},
+        {"a mono glyph of no pixels", gameObjectsWith(ASSET_FONT, fontWithZeroOf(0, 0)),
+         Start::Loads},
+        {"a mono glyph 0 pixels wide with rows", gameObjectsWith(ASSET_FONT, fontWithZeroOf(0, 8)),
+         Start::Damaged},
+        {"a mono glyph 32767 pixels wide", gameObjectsWith(ASSET_FONT, fontWithZeroOf(maxSide, 1)),
+         Start::Loads},
+        {"a mono glyph 32768 pixels wide",
+         gameObjectsWith(ASSET_FONT, fontWithZeroOf(maxSide + 1, 1)), Start::Damaged},
+        {"a mono glyph 32767 pixels high", gameObjectsWith(ASSET_FONT, fontWithZeroOf(1, maxSide)),
+         Start::Loads},
+        {"a mono glyph 32768 pixels high",
+         gameObjectsWith(ASSET_FONT, fontWithZeroOf(1, maxSide + 1)), Start::Damaged},
+        {"a font of 256 ranges", gameObjectsWith(ASSET_FONT, fontOfRanges(256)), Start::Loads},
+        {"a font of 257 ranges", gameObjectsWith(ASSET_FONT, fontOfRanges(257)), Start::Damaged},
+        {"a font of 65536 glyphs", gameObjectsWith(ASSET_FONT, fontOfGlyphs(65536)), Start::Loads},
+        {"a font of 65537 glyphs", gameObjectsWith(ASSET_FONT, fontOfGlyphs(65537)),
+         Start::Damaged},
+        {"a font whose last range ends before the largest character",
+         gameObjectsThen({font({{true, INT32_MAX - 1, INT32_MAX - 1, 8, 8}})}), Start::Loads},
+        {"a font whose last range ends at the largest character",
+         gameObjectsThen({font({{true, INT32_MAX, INT32_MAX, 8, 8}})}), Start::Damaged},
+        {"256 properties on an object",
+         gameObjectsWith(ASSET_TILES, tilesWithProperties(ofNames256)), Start::Loads},
+        {"257 properties on an object",
+         gameObjectsWith(ASSET_TILES, tilesWithProperties(ofNames257)), Start::Damaged},
+        {"properties of 65536 bytes on an object",
+         gameObjectsWith(ASSET_TILES, tilesWithProperties({32768, 32768})), Start::Loads},
+        {"properties of 65537 bytes on an object",
+         gameObjectsWith(ASSET_TILES, tilesWithProperties({32768, 32769})), Start::Damaged},
+        {"4096 objects", gameObjectsThen(plainData(4096 - ASSET_COUNT)), Start::Loads},
+        {"4097 objects", gameObjectsThen(plainData(4097 - ASSET_COUNT)), Start::Damaged},
+        {"a datafile of 4096 objects after them", gameObjectsThen({nested(plainData(4096))}),
+         Start::Loads},
+        {"a datafile of 4097 objects after them", gameObjectsThen({nested(plainData(4097))}),
+         Start::Damaged},
+        {"8 datafiles each inside the one before", gameObjectsThen({nestedDeep(8)}), Start::Loads},
+        {"9 datafiles each inside the one before", gameObjectsThen({nestedDeep(9)}),
+         Start::Damaged},
+        {"a compiled sprite alone after them",
+         gameObjectsThen({{DAT_C_SPRITE, datafile_fixture::bitmapData(8, 2, 2)}}), Start::Damaged},
+        {"an XC sprite alone after them",
+         gameObjectsThen({{DAT_XC_SPRITE, datafile_fixture::bitmapData(8, 2, 2)}}), Start::Damaged},
+    };
+}
+
+TEST_F(DatafileCheckTest, DatafileJustInsideABoundServesTheGameAndJustPastItIsRefused) {
+    for (const MadeDatafile& made : datafilesAtTheBounds()) {
+        EXPECT_EQ(startMade(made.objects), made.start) << made.name;
+    }
+}
+
+// The memory bound: objects whose memory once loaded comes to 64 KiB less than 64 MiB, beside
+// the small rest, and to more than 64 MiB in a file of less; a bitmap counted at 4 bytes a
+// pixel, the depth it is converted to, whatever its depth in the file; every object also counts
+// its entry in its datafile and the bookkeeping of its allocation.
+TEST_F(DatafileCheckTest, DatafileWithinTheMemoryBoundServesTheGameAndPastItIsRefused) {
+    using datafile_fixture::bitmapData;
+    using datafile_fixture::Object;
+    using datafile_fixture::sampleData;
+    constexpr int inside = (64 << 20) - (64 << 10);
+    constexpr int lessAMiB = 63 << 20;
+    const Object tilesOf2MiB{DAT_BITMAP, bitmapData(8, 1024, 512)};
+    auto datafilesOfEmptyObjects = [](int datafiles) {
+        return gameObjectsThen(
+            std::vector<Object>(static_cast<size_t>(datafiles), nested(plainData(4096))));
+    };
+    std::vector<Object> sampleInside =
+        gameObjectsWith(SFX_DIG, {DAT_SAMPLE, sampleData(8, inside)});
+    std::vector<Object> samplePast =
+        gameObjectsWith(SFX_DIG, {DAT_SAMPLE, sampleData(8, lessAMiB)});
+    samplePast[ASSET_TILES] = tilesOf2MiB;
+    std::vector<Object> dataPast = gameObjectsThen({{DAT_DATA, Bytes(lessAMiB)}});
+    dataPast[ASSET_TILES] = tilesOf2MiB;
+    const std::vector<MadeDatafile> rows = {
+        {"plain data inside", gameObjectsThen({{DAT_DATA, Bytes(inside)}}), Start::Loads},
+        {"plain data past", dataPast, Start::Damaged},
+        {"an 8-bit sample inside", sampleInside, Start::Loads},
+        {"an 8-bit sample past", samplePast, Start::Damaged},
+        {"an 8-bit tile sheet inside",
+         gameObjectsWith(ASSET_TILES, {DAT_BITMAP, bitmapData(8, 4096, 4080)}), Start::Loads},
+        {"an 8-bit tile sheet past",
+         gameObjectsWith(ASSET_TILES, {DAT_BITMAP, bitmapData(8, 4096, 4096)}), Start::Damaged},
+        {"a 16-bit sprite past",
+         gameObjectsWith(ASSET_PLAYER, {DAT_BITMAP, bitmapData(16, 4096, 4096)}), Start::Damaged},
+        {"empty objects inside", datafilesOfEmptyObjects(300), Start::Loads},
+        {"empty objects past", datafilesOfEmptyObjects(343), Start::Damaged},
+    };
+    for (const MadeDatafile& made : rows) {
+        EXPECT_EQ(startMade(made.objects), made.start) << made.name;
+    }
+}
+
+// Bytes after the last object are read by nobody, but still held while the file is checked.
+TEST_F(DatafileCheckTest, FileOfMoreThan64MiBIsRefused) {
+    Bytes file = readBytes(KRAMBOLT_ASSETS_DAT);
+    file.resize(maxDatafileBytes);
+    EXPECT_EQ(start(file), Start::Loads);
+    file.push_back(0);
+    EXPECT_EQ(start(file), Start::Damaged);
+}
+
+// A FIFO without a writer, a link to one, a directory or a device as the datafile: not found,
+// at once.
+TEST_F(DatafileCheckTest, DatafileThatIsNoRegularFileIsNotFoundWithoutWaiting) {
+    fs::path dir = variantPath + ".d";
+    fs::create_directories(dir);
+    ASSERT_EQ(mkfifo((dir / "fifo").c_str(), 0600), 0);
+    fs::create_symlink("fifo", dir / "link-to-fifo");
+    for (const fs::path& path : {dir / "fifo", dir / "link-to-fifo", dir, fs::path("/dev/zero")}) {
+        EXPECT_EQ(loadFrom(path.string()), Start::NotFound) << path;
+    }
+    fs::remove_all(dir);
+}
+
+// The game opens the file by its name once; Allegro, for the check and the load, opens only the
+// copy of its bytes in memory, so a file changed between the two cannot be loaded unchecked.
+TEST_F(DatafileCheckTest, DatafileIsOpenedByItsNameOnceAndLoadedFromTheBytesRead) {
+    writeBytes(variantPath, built);
+    system_call_trace::Trace trace = system_call_trace::traceSystemCalls("open,openat", [this] {
+        DATAFILE* data;
+        return loadCheckedDatafile(variantPath.c_str(), ASSET_COUNT, data) == DatafileLoad::Loaded
+                   ? 0
+                   : 1;
+    });
+    if (!trace.unavailable.empty()) {
+        GTEST_SKIP() << trace.unavailable;
+    }
+    ASSERT_EQ(trace.exitCode, 0);
+    int byName = 0, ofTheCopy = 0;
+    for (const system_call_trace::SystemCall& call : trace.calls) {
+        std::vector<std::string> paths = call.quoted();
+        byName += !paths.empty() && paths[0] == variantPath;
+        ofTheCopy += !paths.empty() && paths[0].starts_with("/proc/self/fd/");
+    }
+    EXPECT_EQ(byName, 1);
+    EXPECT_EQ(ofTheCopy, 2) << "the check and the load each open the copy";
 }
 
 // The fuzz target's seeds are made here, without the password's cipher; a change to the fixture

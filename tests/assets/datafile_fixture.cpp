@@ -22,6 +22,12 @@ constexpr size_t countOffset = 4;
 constexpr size_t headerBytes = 12;
 
 void putObject(Bytes& bytes, const Object& object) {
+    for (const Property& property : object.properties) {
+        put(bytes, static_cast<uint32_t>(DAT_PROPERTY), 4);
+        put(bytes, static_cast<uint32_t>(property.id), 4);
+        put(bytes, static_cast<uint32_t>(property.text.size()), 4);
+        bytes.insert(bytes.end(), property.text.begin(), property.text.end());
+    }
     put(bytes, static_cast<uint32_t>(object.type), 4);
     put(bytes, static_cast<uint32_t>(object.data.size()), 4);
     put(bytes, static_cast<uint32_t>(object.data.size()), 4);
@@ -40,7 +46,8 @@ Bytes bitmapData(int depth, int width, int height) {
     put(bytes, static_cast<uint32_t>(depth), 2);
     put(bytes, static_cast<uint32_t>(width), 2);
     put(bytes, static_cast<uint32_t>(height), 2);
-    bytes.resize(bytes.size() + static_cast<size_t>(storedPixelBytes(depth) * width * height));
+    bytes.resize(bytes.size() + static_cast<size_t>(storedPixelBytes(depth)) *
+                                    static_cast<size_t>(width) * static_cast<size_t>(height));
     return bytes;
 }
 
@@ -50,7 +57,7 @@ Bytes sampleData(int bits, int length) {
     put(bytes, 11025, 2);
     put(bytes, static_cast<uint32_t>(length), 4);
     int frameBytes = bits < 0 ? -bits / 4 : bits / 8;
-    bytes.resize(bytes.size() + static_cast<size_t>(length * frameBytes), 128);
+    bytes.resize(bytes.size() + static_cast<size_t>(length) * static_cast<size_t>(frameBytes), 128);
     return bytes;
 }
 
@@ -62,11 +69,11 @@ Bytes fontData(const std::vector<GlyphRange>& ranges) {
         put(bytes, range.mono ? 1 : 0, 1);
         put(bytes, static_cast<uint32_t>(range.first), 4);
         put(bytes, static_cast<uint32_t>(range.last), 4);
-        int rowBytes = range.mono ? (range.width + 7) / 8 : range.width;
-        for (int c = range.first; c <= range.last; ++c) {
+        size_t rowBytes = static_cast<size_t>(range.mono ? (range.width + 7) / 8 : range.width);
+        for (int64_t c = range.first; c <= range.last; ++c) {
             put(bytes, static_cast<uint32_t>(range.width), 2);
             put(bytes, static_cast<uint32_t>(range.height), 2);
-            bytes.resize(bytes.size() + static_cast<size_t>(rowBytes * range.height), 0x5A);
+            bytes.resize(bytes.size() + rowBytes * static_cast<size_t>(range.height), 0x5A);
         }
     }
     return bytes;

@@ -13,9 +13,16 @@ namespace datafile_fixture {
 
 using Bytes = std::vector<uint8_t>;
 
+// A property of an object: its ID and its text.
+struct Property {
+    int32_t id;
+    std::string text;
+};
+
 struct Object {
     int32_t type;
     Bytes data;
+    std::vector<Property> properties = {};
 };
 
 // The data of a bitmap of zero pixels at the stored depth (8, 15, 16, 24, 32 or -32).
@@ -25,8 +32,8 @@ Bytes sampleData(int bits, int length);
 // A run of glyphs first..last of one size, all mono (one bit a pixel) or all colour (a byte).
 struct GlyphRange {
     bool mono;
-    int first;
-    int last;
+    int32_t first;
+    int32_t last;
     int width;
     int height;
 };

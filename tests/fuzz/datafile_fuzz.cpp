@@ -1,9 +1,9 @@
-// The game's start on any "assets.dat": the check, and only for a datafile it passes, Allegro's
-// loader and the game's use of the objects, headless on memory bitmaps without a sound driver.
-// Nothing the check lets through may crash, leak or touch memory it does not own. The input is
-// the file as it is without the password's cipher, which changes every byte on its own.
+// The game's start on any "assets.dat": its load (the check, and only for a datafile it passes,
+// Allegro's loader) and the game's use of the objects, headless on memory bitmaps without a sound
+// driver. Nothing the check lets through may crash, leak or touch memory it does not own. The input
+// is the file as it is without the password's cipher, which changes every byte on its own.
 #include "asset_use.h"
-#include "datafile_check.h"
+#include "datafile_load.h"
 #include "fuzz_check.h"
 #include "headless_media.h"
 #include "media.h"
@@ -43,11 +43,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
     replaceFile(bytes, size);
-    if (checkDatafile(path.c_str(), ASSET_COUNT) != DatafileCheck::Whole) {
-        return 0;
-    }
-    DATAFILE* data = load_datafile(path.c_str());
-    if (data) {
+    DATAFILE* data;
+    if (loadCheckedDatafile(path.c_str(), ASSET_COUNT, data) == DatafileLoad::Loaded) {
         useAsTheGameDoes(data);
         unload_datafile(data);
     }
