@@ -12,12 +12,13 @@ CC=clang CXX=clang++ cmake -S "$root" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelW
 cmake --build "$dir" --target fuzz_targets
 
 # target, the longest input worth trying (a whole map file and a bit; a datafile of the game's
-# objects twice over), corpus name
+# objects twice over; the choices that make a datafile of many objects), corpus name
 targets=(
     "fuzz_map_file 132096 map_file"
     "fuzz_score_file 512 score_file"
     "fuzz_editor_map_codec 131072 editor_map_codec"
     "fuzz_datafile 8192 datafile"
+    "fuzz_datafile_structure 4096 datafile_structure"
 )
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1

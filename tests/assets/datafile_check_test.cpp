@@ -274,6 +274,13 @@ datafile_fixture::Object font(const std::vector<datafile_fixture::GlyphRange>& r
     return {DAT_FONT, datafile_fixture::fontData(ranges)};
 }
 
+std::vector<datafile_fixture::Object> packedEach(std::vector<datafile_fixture::Object> objects) {
+    for (datafile_fixture::Object& object : objects) {
+        object.packed = true;
+    }
+    return objects;
+}
+
 std::vector<MadeDatafile> madeDatafiles() {
     using datafile_fixture::bitmapData;
     using datafile_fixture::Bytes;
@@ -285,6 +292,8 @@ std::vector<MadeDatafile> madeDatafiles() {
     const Bytes rleHeader = {0, 8, 0, 2, 0, 2, 0, 0, 0, 4, 0, 0, 0, 0};
     return {
         {"the game's objects", datafile_fixture::gameObjects(), Start::Loads},
+        {"the game's objects each packed on its own", packedEach(datafile_fixture::gameObjects()),
+         Start::Loads},
         {"plain data and the grabber's info object after them",
          gameObjectsThen({{DAT_DATA, {1, 2, 3}}, {DAT_ID('i', 'n', 'f', 'o'), {}}}), Start::Loads},
         {"a datafile of a bitmap and plain data after them",

@@ -21,18 +21,59 @@ constexpr size_t countOffset = 4;
 // A property's "prop", kind and size, or an object's type and its two sizes.
 constexpr size_t headerBytes = 12;
 
-void putObject(Bytes& bytes, const Object& object) {
-    for (const Property& property : object.properties) {
-        put(bytes, static_cast<uint32_t>(DAT_PROPERTY), 4);
-        put(bytes, static_cast<uint32_t>(property.id), 4);
-        put(bytes, static_cast<uint32_t>(property.text.size()), 4);
-        bytes.insert(bytes.end(), property.text.begin(), property.text.end());
-    }
-    put(bytes, static_cast<uint32_t>(object.type), 4);
-    put(bytes, static_cast<uint32_t>(object.data.size()), 4);
-    put(bytes, static_cast<uint32_t>(object.data.size()), 4);
-    bytes.insert(bytes.end(), object.data.begin(), object.data.end());
+// Allegro's LZSS packer writes only to a packfile: one that appends to bytes.
+int sinkClose(void*) {
+    return 0;
 }
+int sinkGetc(void*) {
+    return EOF;
+}
+int sinkUngetc(int, void*) {
+    return EOF;
+}
+long sinkFread(void*, long, void*) {
+    return 0;
+}
+int sinkPutc(int c, void* userdata) {
+    static_cast<Bytes*>(userdata)->push_back(static_cast<uint8_t>(c));
+    return c;
+}
+long sinkFwrite(const void* p, long n, void* userdata) {
+    const auto* from = static_cast<const uint8_t*>(p);
+    static_cast<Bytes*>(userdata)->insert(static_cast<Bytes*>(userdata)->end(), from, from + n);
+    return n;
+}
+int sinkFseek(void*, int) {
+    return -1;
+}
+int sinkFeof(void*) {
+    return 0;
+}
+int sinkFerror(void*) {
+    return 0;
+}
+const PACKFILE_VTABLE sinkVtable = {sinkClose,  sinkGetc,  sinkUngetc, sinkFread, sinkPutc,
+                                    sinkFwrite, sinkFseek, sinkFeof,   sinkFerror};
+
+} // namespace
+
+Bytes lzssPacked(Bytes data) {
+    Bytes bytes;
+    PACKFILE* file = pack_fopen_vtable(&sinkVtable, &bytes);
+    LZSS_PACK_DATA* state = create_lzss_pack_data();
+    if (file && state) {
+        lzss_write(file, state, static_cast<int>(data.size()), data.data(), 1);
+    }
+    if (state) {
+        free_lzss_pack_data(state);
+    }
+    if (file) {
+        pack_fclose(file);
+    }
+    return bytes;
+}
+
+namespace {
 
 // As the datafile format gives them: 15 and 16 bits as 5.6.5, 24 and 32 as 8.8.8, -32 as RGBA.
 int storedPixelBytes(int depth) {
@@ -101,11 +142,29 @@ Bytes paletteData() {
     return bytes;
 }
 
+Bytes objectBytes(const Object& object) {
+    Bytes bytes;
+    for (const Property& property : object.properties) {
+        put(bytes, static_cast<uint32_t>(DAT_PROPERTY), 4);
+        put(bytes, static_cast<uint32_t>(property.id), 4);
+        put(bytes, static_cast<uint32_t>(property.text.size()), 4);
+        bytes.insert(bytes.end(), property.text.begin(), property.text.end());
+    }
+    put(bytes, static_cast<uint32_t>(object.type), 4);
+    Bytes stored = object.packed ? lzssPacked(object.data) : object.data;
+    auto size = static_cast<int32_t>(object.data.size());
+    put(bytes, static_cast<uint32_t>(stored.size()), 4);
+    put(bytes, static_cast<uint32_t>(object.packed ? -size : size), 4);
+    bytes.insert(bytes.end(), stored.begin(), stored.end());
+    return bytes;
+}
+
 Bytes nestedData(const std::vector<Object>& objects) {
     Bytes bytes;
     put(bytes, static_cast<uint32_t>(objects.size()), 4);
     for (const Object& object : objects) {
-        putObject(bytes, object);
+        Bytes one = objectBytes(object);
+        bytes.insert(bytes.end(), one.begin(), one.end());
     }
     return bytes;
 }
@@ -158,14 +217,14 @@ void appendObjects(Bytes& stream, const std::vector<Object>& objects) {
     put(count, big32(stream, countOffset) + static_cast<uint32_t>(objects.size()), 4);
     std::copy(count.begin(), count.end(), stream.begin() + static_cast<long>(countOffset));
     for (const Object& object : objects) {
-        putObject(stream, object);
+        Bytes one = objectBytes(object);
+        stream.insert(stream.end(), one.begin(), one.end());
     }
 }
 
 void replaceObject(Bytes& stream, size_t index, const Object& object) {
     size_t at = objectOffset(stream, index);
-    Bytes replacement;
-    putObject(replacement, object);
+    Bytes replacement = objectBytes(object);
     auto start = stream.begin() + static_cast<long>(at);
     start = stream.erase(start, start + static_cast<long>(headerBytes + big32(stream, at + 4)));
     stream.insert(start, replacement.begin(), replacement.end());

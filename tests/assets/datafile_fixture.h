@@ -23,6 +23,8 @@ struct Object {
     int32_t type;
     Bytes data;
     std::vector<Property> properties = {};
+    // Stored packed on its own with Allegro's LZSS packer, as the dat tool's -c1 stores it.
+    bool packed = false;
 };
 
 // The data of a bitmap of zero pixels at the stored depth (8, 15, 16, 24, 32 or -32).
@@ -43,6 +45,11 @@ Bytes fontData(const std::vector<GlyphRange>& ranges);
 // glyphs 8 pixels wide of that height, one bit a pixel; -1 for 2 x 2 glyphs of a byte a pixel.
 Bytes oldFontData(int format);
 Bytes paletteData();
+// The bytes packed with Allegro's LZSS packer, as a packed object or a packed file holds them.
+Bytes lzssPacked(Bytes data);
+// An object as a datafile holds it: its properties, its type, its stored size and its size
+// (negated when packed), then its data.
+Bytes objectBytes(const Object& object);
 // The data of a datafile inside a datafile: its object count, then its objects.
 Bytes nestedData(const std::vector<Object>& objects);
 
