@@ -3,11 +3,13 @@
 #include "bounded_read.h"
 #include "datafile_check.h"
 #include "file_handle.h"
-#include "regular_file_open.h"
+#include "open_without_waiting.h"
 #include "sealed_memory_file.h"
 
 #include <cstdint>
+#include <fcntl.h>
 #include <memory>
+#include <sys/stat.h>
 #include <vector>
 
 namespace {
@@ -16,13 +18,13 @@ namespace {
 // in place of the file: a change to the file after this read cannot reach the loader. Loaded
 // once copied.
 DatafileLoad copyToMemory(const char* path, std::unique_ptr<SealedMemoryFile>& copy) {
-    int fd;
-    if (openRegularForReading(path, fd) != ReadOpening::Opened) {
+    struct stat status;
+    FileHandle file(openWithoutWaiting(path, O_RDONLY, status));
+    if (!file.isOpen() || !S_ISREG(status.st_mode)) {
         return DatafileLoad::NotFound;
     }
-    FileHandle file(fd);
     std::vector<uint8_t> bytes;
-    switch (readAtMost(fd, maxDatafileBytes, bytes)) {
+    switch (readAtMost(file.fd, maxDatafileBytes, bytes)) {
     case BoundedRead::Failed:
         return DatafileLoad::NotFound;
     case BoundedRead::TooLong:

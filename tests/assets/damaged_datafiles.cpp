@@ -6,6 +6,7 @@
 // Usage: damaged_datafiles BUILT_DATAFILE PASSWORD DIRECTORY
 
 #include "datafile_bytes.h"
+#include "datafile_check.h"
 #include "datafile_fixture.h"
 #include "media.h"
 
@@ -158,7 +159,7 @@ int main(int argc, char** argv) {
     packfile_password(argv[2]);
     Bytes stream;
     Fields fields;
-    if (!readDatafileStream(argv[1], stream)) {
+    if (!readDatafileStream(argv[1], maxDatafileBytes, stream)) {
         return fail(std::string("cannot read ") + argv[1]);
     }
     if (!findFields(stream, fields)) {

@@ -10,16 +10,15 @@
 #include "datafile_fixture.h"
 #include "datafile_load.h"
 #include "fuzz_check.h"
+#include "headless_media.h"
 #include "media.h"
 
 #include <allegro.h>
 
 #include <algorithm>
 
-#include <cerrno>
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <string>
 #include <sys/mman.h>
 #include <unistd.h>
@@ -276,19 +275,19 @@ private:
     uint64_t made = 0;
 };
 
+// For the whole run, never released: Allegro may have shut down before static destructors run.
+HeadlessMedia* media = nullptr;
+// The datafile lives in memory; Allegro opens it by a path like any file.
 int file = -1;
 std::string path;
 
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    fuzzCheck(install_allegro(SYSTEM_NONE, &errno, std::atexit) == 0, "Allegro starts");
-    set_uformat(U_ASCII);
-    set_color_depth(32);
-    backBuffer = create_bitmap(512, 528);
-    levelLayer = create_bitmap(512, 512);
+    media = new HeadlessMedia;
+    fuzzCheck(media->ok(), "Allegro and the drawing bitmaps are set up");
     file = memfd_create("assets.dat", 0);
-    fuzzCheck(backBuffer && levelLayer && file >= 0, "the drawing bitmaps and the file exist");
+    fuzzCheck(file >= 0, "the file exists");
     path = "/proc/self/fd/" + std::to_string(file);
     return 0;
 }
