@@ -2,7 +2,10 @@
 // under the password: cut short at a spread of lengths, with one bit flipped in its object count,
 // the length of its first object's name or either size of its first object, or made into one that
 // Allegro's loader or the menu's first text would crash on (an object of a kind the game cannot
-// load after its own, also inside a datafile of its own, or a font that is no font of one kind).
+// load after its own, also inside a datafile of its own, a font that is no font of one kind, a
+// glyph too narrow or too wide to draw), or made into one past a bound of the check that keeps
+// the start short (a bitmap of more than 64 MiB once converted, a file of more than 64 MiB, an
+// object of a million properties, a font of 65,535 ranges).
 // Usage: damaged_datafiles BUILT_DATAFILE PASSWORD DIRECTORY
 
 #include "datafile_bytes.h"
@@ -121,8 +124,38 @@ Variant withFont(const Bytes& stream, const std::string& name,
     return variant;
 }
 
+// The game's font with a glyph of its own size for "0", which every score shows.
+std::vector<datafile_fixture::GlyphRange> zeroOf(int width) {
+    return {{true, ' ', '/', 8, 8}, {true, '0', '0', width, 8}, {true, '1', '~', 8, 8}};
+}
+
+std::vector<datafile_fixture::GlyphRange> oneGlyphRanges(int ranges) {
+    std::vector<datafile_fixture::GlyphRange> all = {{true, ' ', '~', 8, 8}};
+    for (int r = 1; r < ranges; ++r) {
+        all.push_back({true, 255 + r, 255 + r, 1, 1});
+    }
+    return all;
+}
+
+Variant withObject(const Bytes& stream, const std::string& name, size_t index,
+                   const datafile_fixture::Object& object) {
+    Variant variant{name, stream};
+    datafile_fixture::replaceObject(variant.stream, index, object);
+    return variant;
+}
+
+Variant longerTo(const Bytes& stream, const std::string& name, size_t fileSize) {
+    Variant variant{name, stream};
+    variant.stream.resize(fileSize - packfileMagicBytes);
+    return variant;
+}
+
 std::vector<Variant> edits(const Bytes& stream) {
     const datafile_fixture::Object endMark{DAT_END, {}};
+    const datafile_fixture::Object millionProperties{
+        DAT_DATA,
+        {},
+        std::vector<datafile_fixture::Property>(1000000, {DAT_ID('N', 'A', 'M', 'E'), ""})};
     return {
         appended(stream, "rle-sprite-after", {DAT_RLE_SPRITE, {}}),
         appended(stream, "end-mark-in-datafile-after",
@@ -130,6 +163,13 @@ std::vector<Variant> edits(const Bytes& stream) {
         withFont(stream, "font-of-no-range", {}),
         withFont(stream, "font-of-mono-then-colour-range",
                  {{true, ' ', '@', 8, 8}, {false, 'A', 127, 8, 8}}),
+        withFont(stream, "font-of-a-glyph-0-wide", zeroOf(0)),
+        withFont(stream, "font-of-a-glyph-32768-wide", zeroOf(32768)),
+        withFont(stream, "font-of-65535-ranges", oneGlyphRanges(65535)),
+        withObject(stream, "tiles-of-4096x4096", ASSET_TILES,
+                   {DAT_BITMAP, datafile_fixture::bitmapData(8, 4096, 4096)}),
+        appended(stream, "million-properties-after", millionProperties),
+        longerTo(stream, "file-past-64-MiB", maxDatafileBytes + 1),
     };
 }
 

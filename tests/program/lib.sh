@@ -134,6 +134,11 @@ screenshot() {
     import -window "${2:-root}" "$1" 2>/dev/null || echo "no screenshot: $1" >&2
 }
 
+# The game's window is open, titled or not yet.
+game_window_open() {
+    xwininfo -root -tree 2>/dev/null | grep -q ' 512x528+'
+}
+
 # Allegro shows its message box through the xmessage program, a child of the game. Sets box_pid
 # and box_window.
 find_message_box() {
@@ -142,11 +147,17 @@ find_message_box() {
     [ -n "$box_window" ]
 }
 
-# expect_fatal_message DIR MESSAGE: the game shows MESSAGE in its message box over its open
-# window, and once the box is dismissed with Return ends with exit code 1. Keeps the message,
-# a screenshot and the X server's windows in DIR.
+# expect_fatal_message DIR MESSAGE [SECONDS]: the game shows MESSAGE in its message box over its
+# open window, within SECONDS of the window's opening when given, and once the box is dismissed
+# with Return ends with exit code 1. Keeps the message, a screenshot and the X server's windows in
+# DIR.
 expect_fatal_message() {
-    local out=$1 message=$2
+    local out=$1 message=$2 seconds=${3:-}
+    if [ -n "$seconds" ]; then
+        wait_for 20 game_window_open || fail "no game window; see $out"
+        wait_for "$seconds" find_message_box ||
+            fail "no message box within $seconds s of the window; see $out"
+    fi
     if ! wait_for 20 find_message_box; then
         screenshot "$out/screen.png"
         fail "no message box; see $out"
