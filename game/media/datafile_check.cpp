@@ -14,10 +14,11 @@
 // Memory: the objects of a datafile once loaded, counted as the allocations Allegro makes for
 // them (bitmaps at 4 bytes a pixel, the most of the depths it converts to), may take at most
 // 64 MiB; so may the file itself, its stream unpacked and any object unpacked on its own. The
-// game's own file takes under 1 MiB so. Every size Allegro computes from a field, in an int
-// (a bitmap's width x height x bytes a pixel, a sample's frames x channels x bytes, a glyph's
-// rows x bytes a row, a property's length + 1, a table of objects), is one of these allocations,
-// so none comes near overflowing; and loading 64 MiB takes a fraction of a second.
+// game's own objects take about 260 KiB so (a file of 176 KiB), a 250th of the bound. Every size
+// Allegro computes from a field in an int (a bitmap's width x height x bytes a pixel, a sample's
+// frames x channels x bytes, a glyph's rows x bytes a row, a property's length + 1, a table of
+// objects) is one of these allocations, so none comes near overflowing; and loading 64 MiB
+// takes well under a second.
 const size_t maxDatafileBytes = size_t{64} << 20;
 
 namespace {

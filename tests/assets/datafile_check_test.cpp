@@ -485,6 +485,8 @@ TEST_F(DatafileCheckTest, DatafileWithinTheMemoryBoundServesTheGameAndPastItIsRe
     const std::vector<MadeDatafile> rows = {
         {"plain data inside", gameObjectsThen({{DAT_DATA, Bytes(inside)}}), Start::Loads},
         {"plain data past", dataPast, Start::Damaged},
+        {"plain data past, packed on its own into a file of 7 MiB",
+         gameObjectsThen({{DAT_DATA, Bytes(64 << 20), {}, true}}), Start::Damaged},
         {"an 8-bit sample inside", sampleInside, Start::Loads},
         {"an 8-bit sample past", samplePast, Start::Damaged},
         {"an 8-bit tile sheet inside",
