@@ -127,8 +127,12 @@ uint64_t storedPixelBytes(int32_t depth) {
 
 // A range of glyphs as Allegro keeps it: its first and end character, its glyphs, the next.
 constexpr uint64_t rangeRecordBytes = 2 * sizeof(int) + 2 * sizeof(void*);
-// The glyphs of the font formats before ranges were introduced: 95 from the space on.
-constexpr int oldFontGlyphs = 95;
+// The glyphs of the font formats before ranges were introduced, from the space on: Allegro reads
+// this many of a fixed font whatever its data holds, and of a proportional one until its data
+// ends. A packed object's data may seem not to end where its size says (when its last byte
+// comes out of a repeat, the unpacker is left mid-repeat), and the read goes on into the objects
+// after it; so a proportional font must hold them all too.
+constexpr int oldFontGlyphs = 224;
 
 // A walk through a datafile's structure that also counts the memory Allegro's loader will
 // allocate for what it finds.

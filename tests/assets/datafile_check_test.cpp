@@ -285,6 +285,7 @@ std::vector<MadeDatafile> madeDatafiles() {
     using datafile_fixture::bitmapData;
     using datafile_fixture::Bytes;
     using datafile_fixture::GlyphRange;
+    using datafile_fixture::oldFontData;
     const int32_t endMark = DAT_END;
     const GlyphRange mono{true, ' ', 'Z', 8, 8};
     const GlyphRange monoMore{true, 'a', 'z', 8, 8};
@@ -325,6 +326,18 @@ std::vector<MadeDatafile> madeDatafiles() {
         {"a font of a colour range, then a mono range",
          gameObjectsWith(ASSET_FONT, font({colour, mono})), Start::Damaged},
         {"a font of no range after them", gameObjectsThen({font({})}), Start::Damaged},
+        {"fonts of the formats before ranges of 224 glyphs, packed on their own, after them",
+         gameObjectsThen(packedEach({{DAT_FONT, oldFontData(8)},
+                                     {DAT_FONT, oldFontData(16)},
+                                     {DAT_FONT, oldFontData(-1)}})),
+         Start::Loads},
+        {"a fixed font of the format before ranges of 95 glyphs after them",
+         gameObjectsThen({{DAT_FONT, oldFontData(8, 95)}}), Start::Damaged},
+        // Packed, its data seems to Allegro not to end where its size says, and the glyphs are
+        // read on from the objects after it.
+        {"a proportional font of the format before ranges of 95 glyphs, packed, after them",
+         gameObjectsThen(packedEach({{DAT_FONT, oldFontData(-1, 95)}, {DAT_DATA, Bytes(64, 7)}})),
+         Start::Damaged},
     };
 }
 

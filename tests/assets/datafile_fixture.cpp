@@ -120,10 +120,10 @@ Bytes fontData(const std::vector<GlyphRange>& ranges) {
     return bytes;
 }
 
-Bytes oldFontData(int format) {
+Bytes oldFontData(int format, int glyphs) {
     Bytes bytes;
     put(bytes, static_cast<uint32_t>(format), 2);
-    for (int c = 0; c < 95; ++c) {
+    for (int c = 0; c < glyphs; ++c) {
         if (format == -1) {
             put(bytes, 2, 2);
             put(bytes, 2, 2);

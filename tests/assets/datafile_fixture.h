@@ -41,9 +41,10 @@ struct GlyphRange {
 };
 // The data of a font in the format of ranges.
 Bytes fontData(const std::vector<GlyphRange>& ranges);
-// The data of a font of 95 glyphs from the space on in a format before ranges: 8 or 16 for
-// glyphs 8 pixels wide of that height, one bit a pixel; -1 for 2 x 2 glyphs of a byte a pixel.
-Bytes oldFontData(int format);
+// The data of a font of glyphs from the space on in a format before ranges: 8 or 16 for glyphs
+// 8 pixels wide of that height, one bit a pixel; -1 for 2 x 2 glyphs of a byte a pixel. Allegro
+// reads 224 of them.
+Bytes oldFontData(int format, int glyphs = 224);
 Bytes paletteData();
 // The bytes packed with Allegro's LZSS packer, as a packed object or a packed file holds them.
 Bytes lzssPacked(Bytes data);
