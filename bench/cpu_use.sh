@@ -4,8 +4,9 @@
 # (menu: the game at its menu; play: after J has started a game, nobody steering) it reads the
 # CPU time of the game, of the floor and of their two X servers from /proc/PID/stat over the
 # same seconds, and reports each as a share of one core, and the game's total (process + X
-# server) minus the floor's total in points of one core. The phases repeat; the last line of
-# each phase is the mean of its rounds.
+# server) minus the floor's total in points of one core. The phases repeat; the last lines of
+# each phase are the mean and the median of its rounds (each column's own median), and the
+# machine's load average at the start and the end is given with them.
 # Usage: cpu_use.sh [BUILD_DIR] (default build); MEASURE_SECONDS sets each measurement (10),
 # CPU_USE_ROUNDS the number of rounds (3); CPU_USE_SHOTS=DIR keeps screenshots of the game.
 set -euo pipefail
@@ -19,6 +20,7 @@ floor=$build/bench/platform_floor
 for program in "$game" "$floor"; do
     [ -x "$program" ] || { echo "cpu_use: no $program; build first" >&2; exit 1; }
 done
+load_at_start=$(cut -d' ' -f1-3 /proc/loadavg)
 run=$(mktemp -d /tmp/krambolt-cpu-XXXXXX)
 mkdir "$run/game" "$run/floor"
 cp "$build/data/assets.dat" "$build/data/maps.bin" "$run/game/"
@@ -51,7 +53,7 @@ start_xvfb() {
     pids+=("$pid")
     for ((i = 0; i < 200; i++)); do
         # The number is written, with a newline, once the server is ready.
-        if [ "$(wc -l <"$numberfile")" -gt 0 ]; then
+        if [ -s "$numberfile" ] && [ "$(wc -l <"$numberfile")" -gt 0 ]; then
             printf -v "$1_display" ':%d' "$(head -n 1 "$numberfile")"
             printf -v "$1_xpid" '%d' "$pid"
             return 0
@@ -161,24 +163,43 @@ done
 
 echo "CPU use in per cent of one core, ${seconds} s a measurement, game and floor at the same time"
 echo "(floor: bench/platform_floor, the game's set-up and main loop drawing nothing)"
+echo "Load average: $load_at_start at the start, $(cut -d' ' -f1-3 /proc/loadavg) at the end"
 awk '
 function row(phase, round, g, gx, f, fx) {
-    printf "%-5s %-5s %7.2f %7.2f %7.2f %7.2f %7.2f %7.2f %+9.2f\n", phase, round, g, gx, g + gx,
+    printf "%-5s %-6s %7.2f %7.2f %7.2f %7.2f %7.2f %7.2f %+9.2f\n", phase, round, g, gx, g + gx,
         f, fx, f + fx, (g + gx) - (f + fx)
 }
+# The median of column c over the rounds of phase p.
+function median(p, c,   count, i, j, v, sorted) {
+    count = n[p]
+    for (i = 1; i <= count; i++) {
+        v = value[p, i, c]
+        for (j = i - 1; j >= 1 && sorted[j] > v; j--) sorted[j + 1] = sorted[j]
+        sorted[j + 1] = v
+    }
+    return count % 2 ? sorted[(count + 1) / 2] : (sorted[count / 2] + sorted[count / 2 + 1]) / 2
+}
+function medianRow(p,   c) {
+    printf "%-5s %-6s", p, "median"
+    for (c = 1; c <= 6; c++) printf " %7.2f", median(p, c)
+    printf " %+9.2f\n", median(p, 7)
+}
 BEGIN {
-    printf "%-5s %-5s %7s %7s %7s %7s %7s %7s %9s\n", "phase", "round", "game", "its X", "total",
+    printf "%-5s %-6s %7s %7s %7s %7s %7s %7s %9s\n", "phase", "round", "game", "its X", "total",
         "floor", "its X", "total", "game-floor"
 }
 {
     row($1, $2, $3, $4, $5, $6);
-    n[$1]++; g[$1] += $3; gx[$1] += $4; f[$1] += $5; fx[$1] += $6
+    k = ++n[$1]; g[$1] += $3; gx[$1] += $4; f[$1] += $5; fx[$1] += $6
+    split($3 " " $4 " " ($3 + $4) " " $5 " " $6 " " ($5 + $6) " " ($3 + $4 - $5 - $6), v, " ")
+    for (c = 1; c <= 7; c++) value[$1, k, c] = v[c]
 }
 END {
     split("menu play", order, " ");
     for (i = 1; i <= 2; i++) {
         p = order[i];
         if (n[p]) row(p, "mean", g[p] / n[p], gx[p] / n[p], f[p] / n[p], fx[p] / n[p]);
+        if (n[p]) medianRow(p);
     }
 }' "$run/figures"
 
