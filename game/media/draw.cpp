@@ -2,6 +2,7 @@
 
 #include "drawn_areas.h"
 #include "media.h"
+#include "score_images.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -99,8 +100,12 @@ void drawText(const char* text, int x, int y, int colour, int align) {
 void drawScore(int x, int y, uint32_t value) {
     drawnAreas.frameDrawn({kScore, {x, y, static_cast<int>(value)}},
                           x - text_length(font, "0000000000"), y, x - 1, y + text_height(font) - 1);
-    textout_right_ex(backBuffer, font, "0000000000", x, y, 0x445566, 0);
-    textout_right_ex(backBuffer, font, std::to_string(value).c_str(), x, y, -1, 0);
+    BITMAP* image = scoreImages.image(value, bitmap_color_depth(backBuffer));
+    if (image) {
+        blit(image, backBuffer, 0, 0, x - image->w, y, image->w, image->h);
+    } else {
+        drawReadout(backBuffer, x, y, value);
+    }
 }
 
 std::string timerText(int32_t t) {

@@ -1,5 +1,6 @@
 #include "drawn_areas.h"
 #include "media.h"
+#include "score_images.h"
 
 BITMAP* backBuffer = nullptr;
 BITMAP* levelLayer = nullptr;
@@ -20,6 +21,7 @@ bool makeDrawingBitmaps() {
 
 void destroyDrawingBitmaps() {
     windowPictureLost();
+    scoreImages.release();
     for (BITMAP** bitmap : {&backBuffer, &levelLayer}) {
         if (*bitmap) {
             destroy_bitmap(*bitmap);

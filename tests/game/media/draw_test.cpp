@@ -137,6 +137,69 @@ TEST_F(DrawTest, ScoreDigitsCoverTheLastZeros) {
         0);
 }
 
+// The readout as the Part draws it: ten dim zeros, then the digits, both on black.
+void drawReadoutDirectly(BITMAP* target, int x, int y, uint32_t value) {
+    textout_right_ex(target, font, "0000000000", x, y, 0x445566, 0);
+    textout_right_ex(target, font, std::to_string(value).c_str(), x, y, -1, 0);
+}
+
+// The same values again, elsewhere and partly outside the back buffer: each time exactly what
+// the two texts draw there.
+TEST_F(DrawTest, ScoreDrawnAgainAnywhereIsTheSameReadout) {
+    struct Place {
+        int x, y;
+        uint32_t value;
+    };
+    for (Place p : {Place{80, 513, 1234}, Place{360, 256, 1234}, Place{360, 240, 7},
+                    Place{40, 0, 1234}, Place{520, 524, 7}, Place{80, 513, 1234}}) {
+        clear_to_color(backBuffer, kMarker);
+        drawScore(p.x, p.y, p.value);
+        expectBackBufferAs(
+            [p](BITMAP* expected) { drawReadoutDirectly(expected, p.x, p.y, p.value); }, kMarker);
+    }
+}
+
+// More values than the kept pictures: the first ones are made anew, the last ones kept.
+TEST_F(DrawTest, ScoreOfManyValuesEachShowsItsOwn) {
+    for (uint32_t round = 0; round < 2; ++round) {
+        for (uint32_t value = 100; value < 140; value += 2) {
+            clear_to_color(backBuffer, kMarker);
+            drawScore(80, 513, value);
+            expectBackBufferAs(
+                [value](BITMAP* expected) { drawReadoutDirectly(expected, 80, 513, value); },
+                kMarker);
+        }
+    }
+}
+
+// Solid 8 x 8 blocks from ' ' to '9', red and green in turn, each framed in the colour of the
+// top-left pixel, as Allegro's font grabber reads a font from a bitmap.
+FONT* blockFont() {
+    const int glyphs = '9' - ' ' + 1;
+    BITMAP* sheet = create_bitmap(9 * glyphs + 1, 10);
+    clear_to_color(sheet, 0xFFFF00);
+    for (int i = 0; i < glyphs; ++i) {
+        rectfill(sheet, 9 * i + 1, 1, 9 * i + 8, 8, i % 2 ? 0x00FF00 : 0xFF0000);
+    }
+    FONT* blocks = grab_font_from_bitmap(sheet);
+    destroy_bitmap(sheet);
+    return blocks;
+}
+
+TEST_F(DrawTest, ScoreFollowsAChangeOfFont) {
+    drawScore(80, 513, 42);
+    FONT* datafileFont = font;
+    font = blockFont();
+    ASSERT_NE(font, nullptr);
+    clear_to_color(backBuffer, kMarker);
+    drawScore(80, 513, 42);
+    expectBackBufferAs([](BITMAP* expected) { drawReadoutDirectly(expected, 80, 513, 42); },
+                       kMarker);
+    EXPECT_EQ(pixel(backBuffer, 79, 513), 0xFF0000u) << "the block of 2";
+    destroy_font(font);
+    font = datafileFont;
+}
+
 // drawTimer
 
 struct TimerCase {
