@@ -16,7 +16,6 @@
 #include <allegro.h>
 
 #include <algorithm>
-
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -116,8 +115,8 @@ public:
     }
 
 private:
-    // Sides are cut to what the file may still hold, so the edges come without gigabytes.
     int side() { return choices.oneIn(8) ? choices.of(kEdgeSides) : choices.of(kSmallSides); }
+    // Sizes are cut to what the file may still hold, so the edges come without gigabytes.
     bool fits(uint64_t bytes) {
         if (bytes > most - std::min(most, made)) {
             return false;
