@@ -525,6 +525,20 @@ TEST_F(DatafileCheckTest, FileOfMoreThan64MiBIsRefused) {
     EXPECT_EQ(start(file), Start::Damaged);
 }
 
+// Packed whole, a file of a few MiB may unpack to any size; the check holds no more than the
+// bound of it.
+TEST_F(DatafileCheckTest, FileThatUnpacksToMoreThan64MiBIsRefused) {
+    Bytes stream = datafile_fixture::datafileStream(datafile_fixture::gameObjects());
+    stream.resize(maxDatafileBytes + 1);
+    PACKFILE* file = pack_fopen(variantPath.c_str(), F_WRITE_PACKED);
+    ASSERT_TRUE(file);
+    EXPECT_EQ(pack_fwrite(stream.data(), static_cast<long>(stream.size()), file),
+              static_cast<long>(stream.size()));
+    ASSERT_EQ(pack_fclose(file), 0);
+    EXPECT_LT(fs::file_size(variantPath), maxDatafileBytes / 8);
+    EXPECT_EQ(load(), Start::Damaged);
+}
+
 // A FIFO without a writer, a link to one, a directory or a device as the datafile: not found,
 // at once.
 TEST_F(DatafileCheckTest, DatafileThatIsNoRegularFileIsNotFoundWithoutWaiting) {
