@@ -5,6 +5,15 @@
 
 ScoreImages scoreImages;
 
+namespace {
+
+// The game's font makes a picture of 80 x 8 pixels. One of a font of huge glyphs is not made, and
+// the readout is drawn glyph by glyph instead: Allegro computes a bitmap's bytes, width x height
+// x bytes a pixel, in an int.
+constexpr int64_t kMostImageBytes = int64_t{1} << 20;
+
+} // namespace
+
 void drawReadout(BITMAP* target, int x, int y, uint32_t value) {
     textout_right_ex(target, font, "0000000000", x, y, 0x445566, 0);
     textout_right_ex(target, font, std::to_string(value).c_str(), x, y, -1, 0);
@@ -53,7 +62,11 @@ bool ScoreImages::madeAsNow(int depth) const {
 
 BITMAP* ScoreImages::make(uint32_t value, int depth) const {
     int w = text_length(font, "0000000000");
-    BITMAP* bitmap = create_bitmap_ex(depth, w, text_height(font));
+    int h = text_height(font);
+    if (int64_t{w} * h * ((depth + 7) / 8) > kMostImageBytes) {
+        return nullptr;
+    }
+    BITMAP* bitmap = create_bitmap_ex(depth, w, h);
     if (bitmap) {
         clear_bitmap(bitmap);
         drawReadout(bitmap, w, 0, value);

@@ -460,6 +460,15 @@ std::vector<MadeDatafile> datafilesAtTheBounds() {
         {"8 datafiles each inside the one before", gameObjectsThen({nestedDeep(8)}), Start::Loads},
         {"9 datafiles each inside the one before", gameObjectsThen({nestedDeep(9)}),
          Start::Damaged},
+        // The score readout is ten "0" wide and as high as the font: a picture of 2^32 bytes and
+        // 131,064 more.
+        {"a font of a mono glyph 32767 pixels wide and one 3277 pixels high",
+         gameObjectsWith(ASSET_FONT, font({{true, ' ', '/', 8, 8},
+                                           {true, '0', '0', maxSide, 1},
+                                           {true, '1', '@', 8, 8},
+                                           {true, 'A', 'A', 1, 3277},
+                                           {true, 'B', '~', 8, 8}})),
+         Start::Loads},
         {"a compiled sprite alone after them",
          gameObjectsThen({{DAT_C_SPRITE, datafile_fixture::bitmapData(8, 2, 2)}}), Start::Damaged},
         {"an XC sprite alone after them",
