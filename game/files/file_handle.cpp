@@ -37,21 +37,6 @@ size_t readUpTo(int fd, uint8_t* buffer, size_t size) {
     return done;
 }
 
-bool readWhole(int fd, std::vector<uint8_t>& contents) {
-    contents.clear();
-    uint8_t block[4096];
-    for (;;) {
-        ssize_t n = readAt(fd, block, sizeof block, static_cast<off_t>(contents.size()));
-        if (n < 0) {
-            return false;
-        }
-        if (n == 0) {
-            return true;
-        }
-        contents.insert(contents.end(), block, block + n);
-    }
-}
-
 bool writeFromStart(int fd, const uint8_t* data, size_t size) {
     size_t done = 0;
     while (done < size) {

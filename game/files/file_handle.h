@@ -2,7 +2,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <vector>
 
 // A file descriptor closed by its owner.
 class FileHandle {
@@ -22,9 +21,6 @@ public:
 
 // Reads up to size bytes from the start of the file; a read error ends the data like its end.
 size_t readUpTo(int fd, uint8_t* buffer, size_t size);
-
-// Reads the whole file from its start; false on a read error.
-bool readWhole(int fd, std::vector<uint8_t>& contents);
 
 // Writes all of data from the start of the file; false when any write fails or stops short.
 bool writeFromStart(int fd, const uint8_t* data, size_t size);
