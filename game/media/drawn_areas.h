@@ -24,7 +24,8 @@ struct Area {
 };
 
 // One call of a drawing helper on the back buffer, by the helper and what it was given. On a
-// black back buffer, equal calls draw the same pixels while the datafile and the font stay.
+// black back buffer, equal calls draw the same pixels while the datafile, the font and the
+// palette stay.
 struct DrawingCall {
     DrawingCall(int helper, std::array<int, 5> args = {}, std::string_view text = {})
         : helper(helper), args(args), text(text) {}
