@@ -6,11 +6,8 @@
 // objects come first, each of its own kind, so a file that loads is drawn and played as the
 // game does. Nothing the check lets through may crash, hang, leak or touch memory it does not
 // own.
-#include "asset_use.h"
 #include "datafile_fixture.h"
-#include "datafile_load.h"
-#include "fuzz_check.h"
-#include "headless_media.h"
+#include "datafile_start.h"
 #include "media.h"
 
 #include <allegro.h>
@@ -19,8 +16,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
-#include <sys/mman.h>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -274,33 +269,16 @@ private:
     uint64_t made = 0;
 };
 
-// For the whole run, never released: Allegro may have shut down before static destructors run.
-HeadlessMedia* media = nullptr;
-// The datafile lives in memory; Allegro opens it by a path like any file.
-int file = -1;
-std::string path;
-
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    media = new HeadlessMedia;
-    fuzzCheck(media->ok(), "Allegro and the drawing bitmaps are set up");
-    file = memfd_create("assets.dat", 0);
-    fuzzCheck(file >= 0, "the file exists");
-    path = "/proc/self/fd/" + std::to_string(file);
+    setUpDatafileStart();
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* input, size_t size) {
     Choices choices(input, size);
     Bytes bytes = DatafileMaker(choices).file();
-    fuzzCheck(ftruncate(file, 0) == 0 &&
-                  pwrite(file, bytes.data(), bytes.size(), 0) == static_cast<ssize_t>(bytes.size()),
-              "the made file is written whole");
-    DATAFILE* data;
-    if (loadCheckedDatafile(path.c_str(), ASSET_COUNT, data) == DatafileLoad::Loaded) {
-        useAsTheGameDoes(data);
-        unload_datafile(data);
-    }
+    startOnDatafile(bytes.data(), bytes.size());
     return 0;
 }
