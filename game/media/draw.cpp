@@ -1,6 +1,7 @@
 #include "draw.h"
 
 #include "drawn_areas.h"
+#include "lit_cells.h"
 #include "media.h"
 #include "score_images.h"
 
@@ -36,6 +37,7 @@ void drawBox(int x, int y, int w, int h, int colour) {
 void drawTile(int x, int y, int kind) {
     if (kind >= 0) {
         drawnAreas.layerDrawn(16 * x, 16 * y, 16 * x + 15, 16 * y + 15);
+        litCells.drawn(x, y, kind > 0);
     }
     if (kind == 0) {
         rectfill(levelLayer, 16 * x, 16 * y, 16 * x + 15, 16 * y + 15, 0);
@@ -50,13 +52,32 @@ void drawTile(int x, int y, int kind) {
 }
 
 void drawLevelLayer() {
+    // Onto a back buffer black already, the layer's black cells change no pixel.
+    bool onBlack = litCells.known() && drawnAreas.blackWithin(0, 0, 511, 511);
     drawnAreas.layerCopied();
-    blit(levelLayer, backBuffer, 0, 0, 0, 0, 512, 512);
+    if (!onBlack) {
+        blit(levelLayer, backBuffer, 0, 0, 0, 0, 512, 512);
+        return;
+    }
+    for (int y = 0; y < LitCells::kRows; ++y) {
+        for (int x = 0; x < LitCells::kColumns;) {
+            if (!litCells.lit(x, y)) {
+                ++x;
+                continue;
+            }
+            int from = x;
+            while (x < LitCells::kColumns && litCells.lit(x, y)) {
+                ++x;
+            }
+            blit(levelLayer, backBuffer, 16 * from, 16 * y, 16 * from, 16 * y, 16 * (x - from), 16);
+        }
+    }
 }
 
 void clearLevelLayer() {
     drawnAreas.layerDrawn(0, 0, 511, 511);
     clear_bitmap(levelLayer);
+    litCells.cleared();
 }
 
 void drawAssetSprite(int x, int y, int index) {

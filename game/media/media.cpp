@@ -2,6 +2,7 @@
 
 #include "datafile_load.h"
 #include "drawn_areas.h"
+#include "lit_cells.h"
 #include "shown_picture.h"
 #include "timer_tick.h"
 
@@ -135,6 +136,7 @@ void flip() {
 
 void windowPictureLost() {
     drawnAreas.backBufferUnknown();
+    litCells.unknown();
     delete shownPicture;
     shownPicture = nullptr;
 }

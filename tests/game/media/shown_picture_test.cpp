@@ -255,6 +255,57 @@ TEST_F(BlackBoxTest, TextDrawnAfterItShowsAndFlipClearsIt) {
     EXPECT_EQ(litInside(), 0);
 }
 
+// The level layer's copy leaves the playfield as the layer is, whether it copies the whole layer
+// or, onto a back buffer known black, only the cells that hold tiles.
+class LevelLayerCopyTest : public ShownPictureTest {
+protected:
+    static int pixelsUnlikeTheLayer() {
+        int unlike = 0;
+        for (int y = 0; y < levelLayer->h; ++y) {
+            for (int x = 0; x < levelLayer->w; ++x) {
+                unlike +=
+                    test_media::pixel(backBuffer, x, y) != test_media::pixel(levelLayer, x, y);
+            }
+        }
+        return unlike;
+    }
+
+    static void drawSomeCells() {
+        clearLevelLayer();
+        for (int i = 0; i < 32; ++i) {
+            drawTile(i, (i * 7) % 32, 1 + i % 4);
+            drawTile(31 - i, i, 2);
+        }
+        drawTile(0, 0, 3);
+        drawTile(0, 0, 0); // a tile taken away again
+    }
+};
+
+TEST_F(LevelLayerCopyTest, OntoTheBlackBufferAfterAFlip) {
+    drawSomeCells();
+    flip();
+    drawLevelLayer();
+    EXPECT_EQ(pixelsUnlikeTheLayer(), 0);
+}
+
+TEST_F(LevelLayerCopyTest, OverWhatTheFrameDrewBeforeIt) {
+    drawSomeCells();
+    flip();
+    drawBox(0, 0, 500, 500, 0xFFFFFF);
+    drawLevelLayer();
+    EXPECT_EQ(pixelsUnlikeTheLayer(), 0);
+}
+
+TEST_F(LevelLayerCopyTest, OfALayerPaintedOutsideTheHelpers) {
+    drawSomeCells();
+    flip();
+    windowPictureLost();
+    clear_to_color(levelLayer, static_cast<int>(0x2468AC)); // what a new bitmap may hold
+    clear_to_color(backBuffer, 0);
+    drawLevelLayer();
+    EXPECT_EQ(pixelsUnlikeTheLayer(), 0);
+}
+
 // What flip sends, seen by painting the window over between frames in a colour that no frame
 // has: flip still takes the window to show the last frame, so only the pixels it sends change.
 class SentPixelsTest : public ShownPictureTest {
