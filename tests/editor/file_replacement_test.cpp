@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -23,9 +24,12 @@ constexpr std::size_t kContentSize = 64;
 class FileReplacementTest : public testing::Test {
 protected:
     void SetUp() override {
+        // A parameterised test's name holds a slash; one directory a test, so TearDown takes it
+        // all.
+        std::string name = testing::UnitTest::GetInstance()->current_test_info()->name();
+        std::replace(name.begin(), name.end(), '/', '_');
         m_dir = fs::temp_directory_path() /
-                ("file_replacement_" + std::to_string(::getpid()) + "_" +
-                 testing::UnitTest::GetInstance()->current_test_info()->name());
+                ("file_replacement_" + std::to_string(::getpid()) + "_" + name);
         fs::create_directories(m_dir);
     }
     void TearDown() override { fs::remove_all(m_dir); }
